@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// Small text and number helpers shared by every layer. Separators always come from QLocale()
+// at the moment of the call, never from a cached copy.
+
+// The first character, or a blank for an empty text.
+QChar FirstChar(const QString &text);
+
+// Cuts the next token off the front of `text`, honouring double quotes and apostrophes.
+// An empty delimiter set means blank, semicolon, comma, tab.
+QString NextToken(QString &text, const QString &delimiters);
+
+// Strict conversion: the whole text (less thousands separators) must be a number.
+// Throws ConversionError "'%s' is not a valid floating point value".
+long double StrToFloatPlain(const QString &text);
+
+// Lenient conversion: the leading run of signs, digits and decimal separator, else `fallback`.
+long double StrToFloatDef(const QString &text, long double fallback);
+
+// Fixed-point text with `decimals` (0..18) decimals, locale decimal separator, no grouping.
+QString FloatToFixed(long double value, int decimals);
+QString FloatToFixedGrouped(long double value, int decimals);
+QString IntToGrouped(std::int64_t value);
+QString GroupDigits(const QString &plainNumber);
+QString IntToStrZ(std::int64_t value, int width);
+QString PadRight(const QString &text, QChar fill, int width);
+
+// Adds `line` to `text`, separated by CR LF unless `text` is empty.
+void AppendLine(QString &text, const QString &line);
+
+// Ends a non-empty folder path in the platform's native separator.
+QString AddTrailingBackslash(const QString &folder);
+
+bool FloatBetween(long double value, long double bound1, long double bound2);
+bool IntBetween(std::int32_t value, std::int32_t bound1, std::int32_t bound2);
+
+// Local date and time as days since 30 December 1899 (the OLE date form).
+double CurrentTimeStamp();
+long double SecondsSince(double timeStamp);
+
+// Waits `seconds` while the event loop keeps running; 0 or less returns at once.
+void Delay(long double seconds);
+
+// Folder checks.
+bool VolumeReady(const QString &path);
+bool FolderExists(const QString &folder);
+bool EnsureFilePath(const QString &filePath);

@@ -1,0 +1,27 @@
+#include "TestEnvironment.h"
+
+#include <QDir>
+
+TemporaryHome::TemporaryHome()
+    : m_oldHome(qgetenv("HOME"))
+    , m_oldData(qgetenv("XDG_DATA_HOME"))
+    , m_oldConfig(qgetenv("XDG_CONFIG_HOME"))
+{
+    const QByteArray home = QFile::encodeName(m_dir.path());
+    qputenv("HOME", home);
+    qputenv("XDG_DATA_HOME", home + "/.local/share");
+    qputenv("XDG_CONFIG_HOME", home + "/.config");
+}
+
+TemporaryHome::~TemporaryHome()
+{
+    qputenv("HOME", m_oldHome);
+    qputenv("XDG_DATA_HOME", m_oldData);
+    qputenv("XDG_CONFIG_HOME", m_oldConfig);
+}
+
+QString TemporaryHome::settingsFile() const
+{
+    return QDir::toNativeSeparators(m_dir.path()
+                                    + QStringLiteral("/.local/share/QuorvelRadioFreq/Settings.ini"));
+}
