@@ -1,0 +1,53 @@
+#include "ChannelPlan.h"
+
+#include "uUtility.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+// The window only ever passes a channel row; anything else must not index past the array.
+bool isChannel(int channel)
+{
+    return IntBetween(channel, 0, ChannelCount - 1);
+}
+} // namespace
+
+void ClearAll(ChannelTexts &texts)
+{
+    for (QString &text : texts)
+        text.clear();
+}
+
+void InsertLine(ChannelTexts &texts, int channel)
+{
+    if (!isChannel(channel))
+        return;
+    // The last channel's text falls off the end.
+    std::move_backward(texts.begin() + channel, texts.end() - 1, texts.end());
+    texts[channel].clear();
+}
+
+void DeleteLine(ChannelTexts &texts, int channel)
+{
+    if (!isChannel(channel))
+        return;
+    std::move(texts.begin() + channel + 1, texts.end(), texts.begin() + channel);
+    texts.back().clear();
+}
+
+int MoveUp(ChannelTexts &texts, int channel)
+{
+    if (!isChannel(channel) || channel == 0)
+        return channel;
+    std::swap(texts[channel], texts[channel - 1]);
+    return channel - 1;
+}
+
+int MoveDown(ChannelTexts &texts, int channel)
+{
+    if (!isChannel(channel) || channel == ChannelCount - 1)
+        return channel;
+    std::swap(texts[channel], texts[channel + 1]);
+    return channel + 1;
+}

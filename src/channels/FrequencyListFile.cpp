@@ -1,0 +1,44 @@
+#include "FrequencyListFile.h"
+
+#include "Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+QString failure(const char *what, const QString &path, const QString &reason)
+{
+    return QStringLiteral("%1 frequency list file \"%2\": %3")
+        .arg(QLatin1String(what), QDir::toNativeSeparators(path), reason);
+}
+} // namespace
+
+void LoadFrequencyListFile(const QString &path, ChannelTexts &texts)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw InputOutputError(failure("Cannot open", path, file.errorString()));
+    try {
+        ReadFrequencyList(file, texts);
+    } catch (const InputOutputError &error) {
+        throw InputOutputError(failure("Cannot read", path, error.message()));
+    }
+}
+
+void SaveFrequencyListFile(const QString &path, const ChannelTexts &texts)
+{
+    // QSaveFile writes a temporary file beside the target and renames it over the old file only
+    // on commit, so a failed save leaves the previous list untouched.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw InputOutputError(failure("Cannot create", path, file.errorString()));
+    try {
+        WriteFrequencyList(file, texts);
+    } catch (const InputOutputError &error) {
+        file.cancelWriting();
+        throw InputOutputError(failure("Cannot write", path, error.message()));
+    }
+    if (!file.commit())
+        throw InputOutputError(failure("Cannot write", path, file.errorString()));
+}

@@ -1,0 +1,85 @@
+#include "FrequencyListFile.h"
+
+#include "Errors.h"
+#include "uUtility.h"
+
+#include <QIODevice>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+// Far beyond any real list line; keeps a binary or endless file from filling the memory.
+constexpr qint64 MaximumLineLength = 1024 * 1024;
+
+QString trimControls(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 32)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 32)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// Where the decimal separator is a comma, the comma cannot also split a line: the writer puts
+// one inside every frequency.
+QString tokenDelimiters()
+{
+    if (QLocale().decimalPoint() == QLatin1String(","))
+        return QStringLiteral(" \t");
+    return QStringLiteral(" ,\t");
+}
+
+int roundHalfToEven(long double value)
+{
+    const long double whole = std::floor(value);
+    const long double fraction = value - whole;
+    int result = int(whole);
+    if (fraction > 0.5L || (fraction == 0.5L && result % 2 != 0))
+        ++result;
+    return result;
+}
+
+QString nextLine(QIODevice &device, int lineNumber)
+{
+    QByteArray bytes = device.readLine(MaximumLineLength + 2);
+    if (bytes.isEmpty())
+        throw InputOutputError(device.errorString());
+    // Without its line feed, and with more to come, the line was cut at the maximum.
+    const bool complete = bytes.endsWith('\n') || device.atEnd();
+    if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    if (!complete || bytes.size() > MaximumLineLength)
+        throw InputOutputError(QStringLiteral("line %1 is longer than %2 characters")
+                                   .arg(lineNumber)
+                                   .arg(MaximumLineLength));
+    // One byte is one character: the file is 8-bit text and no byte-order mark is recognised.
+    return QString::fromLatin1(bytes);
+}
+} // namespace
+
+void ReadFrequencyList(QIODevice &device, ChannelTexts &texts)
+{
+    if (!device.isReadable())
+        throw InputOutputError(QStringLiteral("the frequency list is not open for reading"));
+    const QString delimiters = tokenDelimiters();
+    int nextChannel = 0;
+    int lineNumber = 0;
+    while (!device.atEnd()) {
+        QString line = trimControls(nextLine(device, ++lineNumber));
+        if (line.isEmpty() || FirstChar(line) == QLatin1Char(';'))
+            continue;
+        const long double first = StrToFloatPlain(NextToken(line, delimiters));
+        long double frequency = first;
+        if (FloatBetween(first, 0, ChannelCount - 1)) {
+            nextChannel = roundHalfToEven(first);
+            frequency = StrToFloatPlain(NextToken(line, delimiters));
+        }
+        if (IntBetween(nextChannel, 0, ChannelCount - 1) && IsValidFrequency(frequency)) {
+            texts[std::size_t(nextChannel)] = FrequencyText(frequency);
+            ++nextChannel;
+        }
+    }
+}

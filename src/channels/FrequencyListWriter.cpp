@@ -1,0 +1,19 @@
+#include "FrequencyListFile.h"
+
+#include "Errors.h"
+
+#include <QIODevice>
+
+void WriteFrequencyList(QIODevice &device, const ChannelTexts &texts)
+{
+    QString lines;
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        const long double value = FrequencyValue(texts[std::size_t(channel)]);
+        if (IsValidFrequency(value))
+            lines += QString::number(channel) + QLatin1Char(' ') + FrequencyText(value)
+                + QStringLiteral("\r\n");
+    }
+    const QByteArray bytes = lines.toLatin1();
+    if (device.write(bytes) != bytes.size())
+        throw InputOutputError(device.errorString());
+}
