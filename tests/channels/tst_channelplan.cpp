@@ -1,0 +1,256 @@
+#include "ChannelPlan.h"
+
+#include "TestEnvironment.h"
+
+#include <QStringList>
+#include <QTest>
+
+namespace {
+// A table written as one letter per channel, '.' for an empty text, keeps the rows readable.
+ChannelTexts lettersToTexts(const QString &letters)
+{
+    ChannelTexts texts;
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        const QChar letter = letters.at(channel);
+        texts[std::size_t(channel)] = letter == QLatin1Char('.') ? QString() : QString(letter);
+    }
+    return texts;
+}
+
+QString textsToLetters(const ChannelTexts &texts)
+{
+    QString letters;
+    for (const QString &text : texts)
+        letters += text.isEmpty() ? QStringLiteral(".") : text;
+    return letters;
+}
+
+const QString Alphabet = QStringLiteral("ABCDEFGHIJKLMNOP");
+} // namespace
+
+class TestChannelPlan : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void labelsAndHeaders();
+    void rules_data();
+    void rules();
+    void commands_data();
+    void commands();
+    void insertThenDeleteLosesOnlyThePushedOutText_data();
+    void insertThenDeleteLosesOnlyThePushedOutText();
+    void repeatedMovesCarryOneTextToTheEnd_data();
+    void repeatedMovesCarryOneTextToTheEnd();
+    void usaStandard_data();
+    void usaStandard();
+};
+
+void TestChannelPlan::labelsAndHeaders()
+{
+    QCOMPARE(ChannelHeaderText(), QStringLiteral("Channel"));
+    QCOMPARE(FrequencyHeaderText(), QStringLiteral("Frequency"));
+    QCOMPARE(ChannelLabel(0), QStringLiteral(" CH 00"));
+    QCOMPARE(ChannelLabel(9), QStringLiteral(" CH 09"));
+    QCOMPARE(ChannelLabel(15), QStringLiteral(" CH 15"));
+}
+
+void TestChannelPlan::rules_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("written");
+
+    const QLocale point = pointLocale();
+    QTest::newRow("100 is valid") << point << QStringLiteral("100") << true
+                                  << QStringLiteral("100.0000");
+    QTest::newRow("800 is valid") << point << QStringLiteral("800") << true
+                                  << QStringLiteral("800.0000");
+    QTest::newRow("99.9999 is not valid")
+        << point << QStringLiteral("99.9999") << false << QStringLiteral("99.9999");
+    QTest::newRow("800.0001 is not valid")
+        << point << QStringLiteral("800.0001") << false << QStringLiteral("800.0001");
+    QTest::newRow("800.00004 is not valid though it is written as 800.0000")
+        << point << QStringLiteral("800.00004") << false << QStringLiteral("800.0000");
+    QTest::newRow("four decimals are written")
+        << point << QStringLiteral("461.025") << true << QStringLiteral("461.0250");
+    QTest::newRow("a number followed by a unit counts as the number")
+        << point << QStringLiteral("462.5 MHz") << true << QStringLiteral("462.5000");
+    QTest::newRow("blanks and tabs around the number are ignored")
+        << point << QStringLiteral(" \t461.025\t ") << true << QStringLiteral("461.0250");
+    QTest::newRow("negative frequency is not valid")
+        << point << QStringLiteral("-461") << false << QStringLiteral("-461.0000");
+    QTest::newRow("empty text is an empty channel")
+        << point << QString() << false << QStringLiteral("0.0000");
+    QTest::newRow("non-numeric text is an empty channel")
+        << point << QStringLiteral("abc") << false << QStringLiteral("0.0000");
+    QTest::newRow("a unit alone is an empty channel")
+        << point << QStringLiteral("MHz") << false << QStringLiteral("0.0000");
+
+    const QLocale comma = commaLocale();
+    QTest::newRow("decimal comma locale reads and writes a comma")
+        << comma << QStringLiteral("461,025") << true << QStringLiteral("461,0250");
+    QTest::newRow("decimal comma locale takes the point as thousands separator")
+        << comma << QStringLiteral("461.0250") << false << QStringLiteral("4610250,0000");
+}
+
+void TestChannelPlan::rules()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(QString, written);
+
+    const ScopedLocale scopedLocale(locale);
+    const long double value = FrequencyValue(text);
+    QCOMPARE(IsValidFrequency(value), valid);
+    QCOMPARE(FrequencyText(value), written);
+}
+
+enum class Command { ClearAll, InsertLine, DeleteLine, MoveUp, MoveDown };
+Q_DECLARE_METATYPE(Command)
+
+namespace {
+int run(Command command, ChannelTexts &texts, int channel)
+{
+    switch (command) {
+    case Command::ClearAll:
+        ClearAll(texts);
+        return channel;
+    case Command::InsertLine:
+        InsertLine(texts, channel);
+        return channel;
+    case Command::DeleteLine:
+        DeleteLine(texts, channel);
+        return channel;
+    case Command::MoveUp:
+        return MoveUp(texts, channel);
+    case Command::MoveDown:
+        return MoveDown(texts, channel);
+    }
+    return channel;
+}
+} // namespace
+
+void TestChannelPlan::commands_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("expectedChannel");
+
+    QTest::newRow("clear all empties every channel")
+        << Command::ClearAll << 5 << QStringLiteral("................") << 5;
+    QTest::newRow("insert at channel 0 shifts all down and loses channel 15")
+        << Command::InsertLine << 0 << QStringLiteral(".ABCDEFGHIJKLMNO") << 0;
+    QTest::newRow("insert in the middle opens an empty line there")
+        << Command::InsertLine << 5 << QStringLiteral("ABCDE.FGHIJKLMNO") << 5;
+    QTest::newRow("insert at channel 15 empties only channel 15")
+        << Command::InsertLine << 15 << QStringLiteral("ABCDEFGHIJKLMNO.") << 15;
+    QTest::newRow("delete at channel 0 shifts all up and empties channel 15")
+        << Command::DeleteLine << 0 << QStringLiteral("BCDEFGHIJKLMNOP.") << 0;
+    QTest::newRow("delete in the middle closes the gap")
+        << Command::DeleteLine << 5 << QStringLiteral("ABCDEGHIJKLMNOP.") << 5;
+    QTest::newRow("delete at channel 15 empties only channel 15")
+        << Command::DeleteLine << 15 << QStringLiteral("ABCDEFGHIJKLMNO.") << 15;
+    QTest::newRow("move up swaps with the channel above and follows the text")
+        << Command::MoveUp << 5 << QStringLiteral("ABCDFEGHIJKLMNOP") << 4;
+    QTest::newRow("move up at channel 0 does nothing") << Command::MoveUp << 0 << Alphabet << 0;
+    QTest::newRow("move down swaps with the channel below and follows the text")
+        << Command::MoveDown << 5 << QStringLiteral("ABCDEGFHIJKLMNOP") << 6;
+    QTest::newRow("move down at channel 15 does nothing")
+        << Command::MoveDown << 15 << Alphabet << 15;
+    QTest::newRow("insert on no channel does nothing")
+        << Command::InsertLine << ChannelCount << Alphabet << ChannelCount;
+    QTest::newRow("delete on no channel does nothing")
+        << Command::DeleteLine << -1 << Alphabet << -1;
+    QTest::newRow("move up on no channel does nothing")
+        << Command::MoveUp << ChannelCount << Alphabet << ChannelCount;
+    QTest::newRow("move down on no channel does nothing")
+        << Command::MoveDown << -1 << Alphabet << -1;
+}
+
+void TestChannelPlan::commands()
+{
+    QFETCH(Command, command);
+    QFETCH(int, channel);
+    QFETCH(QString, expected);
+    QFETCH(int, expectedChannel);
+
+    ChannelTexts texts = lettersToTexts(Alphabet);
+    QCOMPARE(run(command, texts, channel), expectedChannel);
+    QCOMPARE(textsToLetters(texts), expected);
+}
+
+void TestChannelPlan::insertThenDeleteLosesOnlyThePushedOutText_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::newRow("channel 0") << 0;
+    QTest::newRow("channel 7") << 7;
+    QTest::newRow("channel 15") << 15;
+}
+
+void TestChannelPlan::insertThenDeleteLosesOnlyThePushedOutText()
+{
+    QFETCH(int, channel);
+    ChannelTexts texts = lettersToTexts(Alphabet);
+    InsertLine(texts, channel);
+    DeleteLine(texts, channel);
+    QCOMPARE(textsToLetters(texts), QStringLiteral("ABCDEFGHIJKLMNO."));
+}
+
+void TestChannelPlan::repeatedMovesCarryOneTextToTheEnd_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("expectedChannel");
+
+    QTest::newRow("move down carries D past every text below it")
+        << Command::MoveDown << 3 << QStringLiteral("ABCEFGHIJKLMNOPD") << 15;
+    QTest::newRow("move up carries M past every text above it")
+        << Command::MoveUp << 12 << QStringLiteral("MABCDEFGHIJKLNOP") << 0;
+}
+
+void TestChannelPlan::repeatedMovesCarryOneTextToTheEnd()
+{
+    QFETCH(Command, command);
+    QFETCH(int, channel);
+    QFETCH(QString, expected);
+    QFETCH(int, expectedChannel);
+
+    ChannelTexts texts = lettersToTexts(Alphabet);
+    for (int press = 0; press < 2 * ChannelCount; ++press)
+        channel = run(command, texts, channel);
+    QCOMPARE(channel, expectedChannel);
+    QCOMPARE(textsToLetters(texts), expected);
+}
+
+void TestChannelPlan::usaStandard_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("decimal point locale") << pointLocale();
+    QTest::newRow("decimal comma locale keeps the points") << commaLocale();
+}
+
+void TestChannelPlan::usaStandard()
+{
+    QFETCH(QLocale, locale);
+    const ScopedLocale scopedLocale(locale);
+
+    ChannelTexts texts = lettersToTexts(Alphabet);
+    FillUsaStandard(texts);
+    const QStringList expected
+        = QStringLiteral("461.0250 461.0250 461.0750 461.1000 461.150 462.1250 "
+                         "462.3750 462.4000 464.5000 464.5500 464.6000 464.6250 "
+                         "464.6500 464.7000 464.7250 464.7500")
+              .split(QLatin1Char(' '));
+    QCOMPARE(QStringList(texts.begin(), texts.end()), expected);
+    QCOMPARE(texts[4], QStringLiteral("461.150"));
+    QCOMPARE(texts[0], QStringLiteral("461.0250"));
+    QCOMPARE(texts[1], QStringLiteral("461.0250"));
+}
+
+QTEST_GUILESS_MAIN(TestChannelPlan)
+#include "tst_channelplan.moc"
