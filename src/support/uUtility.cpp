@@ -14,13 +14,23 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <locale>
+#include <sstream>
 
 namespace {
-QString decimalSeparator() { return QLocale().decimalPoint(); }
-QString thousandsSeparator() { return QLocale().groupSeparator(); }
+QString decimalSeparator()
+{
+    return QLocale().decimalPoint();
+}
+QString thousandsSeparator()
+{
+    return QLocale().groupSeparator();
+}
 
-bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // Removes every character of code 32 or below from both ends.
 QString trimControls(const QString &text)
@@ -81,7 +91,8 @@ bool toCNumber(const QString &text, const QString &decimal, QByteArray &out)
         if (isAsciiDigit(at(i))) {
             out += char(text.at(i++).unicode());
             ++digits;
-        } else if (!seenDecimal && !decimal.isEmpty() && QStringView(text).mid(i).startsWith(decimal)) {
+        } else if (!seenDecimal && !decimal.isEmpty()
+                   && QStringView(text).mid(i).startsWith(decimal)) {
             out += '.';
             i += decimal.size();
             seenDecimal = true;
@@ -142,10 +153,13 @@ long double StrToFloatPlain(const QString &text)
     const QString plain = withoutThousandsSeparators(text);
     QByteArray cNumber;
     if (toCNumber(plain, decimalSeparator(), cNumber)) {
-        errno = 0;
-        char *end = nullptr;
-        const long double value = std::strtold(cNumber.constData(), &end);
-        if (errno != ERANGE && end == cNumber.constData() + cNumber.size())
+        // strtold would follow the C library's LC_NUMERIC, which QCoreApplication sets from
+        // the environment; the classic locale keeps '.' as the decimal point everywhere.
+        std::istringstream stream(cNumber.toStdString());
+        stream.imbue(std::locale::classic());
+        long double value = 0;
+        stream >> value;
+        if (!stream.fail() && stream.peek() == std::char_traits<char>::eof())
             return value;
     }
     throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(plain));
@@ -368,7 +382,8 @@ bool EnsureFilePath(const QString &filePath)
 {
     int cut = filePath.lastIndexOf(QLatin1Char('/'));
 #ifdef Q_OS_WIN
-    cut = qMax(cut, qMax(filePath.lastIndexOf(QLatin1Char('\\')), filePath.lastIndexOf(QLatin1Char(':'))));
+    cut = qMax(
+        cut, qMax(filePath.lastIndexOf(QLatin1Char('\\')), filePath.lastIndexOf(QLatin1Char(':'))));
 #endif
     const QString folder = filePath.left(cut + 1);
     if (folder.isEmpty())
