@@ -12,6 +12,13 @@ MessageReceiver &errorReceiver()
     static MessageReceiver receiver;
     return receiver;
 }
+
+// Calls a copy, so a receiver that rebinds the logger does not destroy itself mid-call.
+void pass(const MessageReceiver &bound, const QString &text)
+{
+    if (const MessageReceiver receiver = bound)
+        receiver(text);
+}
 } // namespace
 
 void SetMessageHandler(MessageReceiver receiver)
@@ -26,12 +33,10 @@ void SetErrorHandler(MessageReceiver receiver)
 
 void LogMessage(const QString &text)
 {
-    if (const auto &receiver = messageReceiver())
-        receiver(text);
+    pass(messageReceiver(), text);
 }
 
 void LogError(const QString &text)
 {
-    if (const auto &receiver = errorReceiver())
-        receiver(text);
+    pass(errorReceiver(), text);
 }
