@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+using ChannelCodes = std::array<quint16, 16>;
+
+struct SimOptions
+{
+    ChannelCodes codes {};
+    QString linkPath;
+    QString recordPath;
+    bool slow = false;
+    bool silent = false;
+    bool garbage = false;
+    bool flood = false;
+    bool exitMidReply = false;
+    std::optional<int> shortLength;
+    int extraBytes = 0;
+};
+
+// Parses the command line; --help and --version print and end the process. On a bad option
+// returns nothing and explains why in `error`.
+std::optional<SimOptions> parseSimOptions(const QStringList &arguments, QString &error);

@@ -1,0 +1,57 @@
+#include "DeviceLink.h"
+#include "FrameRecorder.h"
+#include "Notes.h"
+#include "PseudoTerminal.h"
+#include "ReceiverSession.h"
+#include "SimOptions.h"
+#include "TerminationSignals.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("receiver-sim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+
+    constexpr int UsageError = 2;
+    constexpr int SetupError = 1;
+    QString error;
+    const auto options = parseSimOptions(QCoreApplication::arguments(), error);
+    if (!options) {
+        note(error);
+        return UsageError;
+    }
+
+    const TerminationSignals signals;
+    if (!signals.isValid()) {
+        note(QStringLiteral("cannot watch for termination signals"));
+        return SetupError;
+    }
+    PseudoTerminal terminal;
+    if (!terminal.open(error)) {
+        note(error);
+        return SetupError;
+    }
+    DeviceLink link;
+    if (!options->linkPath.isEmpty()
+        && !link.create(options->linkPath, terminal.devicePath(), error)) {
+        note(error);
+        return SetupError;
+    }
+    FrameRecorder recorder;
+    if (!options->recordPath.isEmpty() && !recorder.open(options->recordPath, error)) {
+        note(error);
+        return SetupError;
+    }
+    const ReceiverSession session(*options, terminal.masterFd(), recorder);
+
+    std::puts(QFile::encodeName(terminal.devicePath()).constData());
+    std::fflush(stdout);
+    if (!options->linkPath.isEmpty())
+        note(QStringLiteral("linked %1 to %2").arg(options->linkPath, terminal.devicePath()));
+    return QCoreApplication::exec();
+}
