@@ -1,0 +1,65 @@
+#include "ReceiverProtocol.h"
+
+#include "ChannelPlan.h"
+#include "CommandFrame.h"
+
+#include <cmath>
+
+namespace {
+constexpr int FirstCodeOffset = 13;
+// Bytes 0..3 of the set payload XOR to this, so the inner check drops them out again.
+constexpr quint8 SetHeaderCheck = 0x17;
+
+QByteArray bytes(std::initializer_list<quint8> values)
+{
+    QByteArray result;
+    for (const quint8 value : values)
+        result.append(static_cast<char>(value));
+    return result;
+}
+} // namespace
+
+QByteArray ReadFrequenciesPayload()
+{
+    return bytes({0x56, 0x53, 0x1B, 0x06, 0x40, 0x85, 0x7A, 0x00, 0x00, 0xBF});
+}
+
+long double CodeToFrequency(quint16 code)
+{
+    return static_cast<long double>(code) * 12500.0L / 1000000.0L;
+}
+
+QVector<long double> DecodeChannelFrequencies(const QByteArray &reply)
+{
+    QVector<long double> frequencies;
+    frequencies.reserve(ChannelCount);
+    for (int i = 0; i < ChannelCount; ++i) {
+        const auto low = static_cast<quint8>(reply.at(FirstCodeOffset + 2 * i));
+        const auto high = static_cast<quint8>(reply.at(FirstCodeOffset + 2 * i + 1));
+        frequencies.append(CodeToFrequency(quint16(low | (high << 8))));
+    }
+    return frequencies;
+}
+
+std::optional<quint16> FrequencyCode(long double megahertz)
+{
+    const long double steps = megahertz * 1000000.0L / 12500.0L;
+    if (std::isnan(steps) || steps < 1.0L || steps > 65535.0L)
+        return std::nullopt;
+    // Half to even, spelled out so it does not depend on the floating-point rounding mode.
+    long double code = std::floor(steps);
+    const long double fraction = steps - code;
+    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(code, 2.0L) != 0.0L))
+        code += 1.0L;
+    return static_cast<quint16>(code);
+}
+
+QByteArray SetFrequencyPayload(int channel, quint16 code)
+{
+    QByteArray payload = bytes({0x56, 0x53, 0x1B, 0x09, 0x40, 0x84, 0x7B, 0x03, 0x00});
+    payload.append(static_cast<char>(channel));
+    payload.append(static_cast<char>(code & 0xFF));
+    payload.append(static_cast<char>(code >> 8));
+    payload.append(static_cast<char>(XorChecksum(payload) ^ SetHeaderCheck));
+    return payload;
+}
