@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+#include <array>
+
+class QElapsedTimer;
+class QEventLoop;
+class TComPort;
+
+// One framed command and its reply on an open port. Received bytes collect in InputBuffer;
+// the wait for a reply runs a nested event loop, so the window stays responsive meanwhile.
+class CommandExchange : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ReceiveBlockSize = 10241;
+    static constexpr qint64 ReplyTimeLimitNs = 2'000'000'000; // the wait ends once this is exceeded
+
+    explicit CommandExchange(TComPort &port, QObject *parent = nullptr);
+
+    // Sends the frame S and waits for N reply bytes; N <= 0 awaits none. R receives the whole
+    // input buffer. Returns whether N bytes were there at the last check. A write failure throws
+    // SerialError; a port that fails during the wait is closed and the exchange fails.
+    bool GPS_SendCmd(const QByteArray &S, int N, QByteArray &R);
+
+    // Takes `Count` waiting bytes from `CP` in blocks of at most ReceiveBlockSize.
+    void COMTriggerAvail(TComPort *CP, quint16 Count);
+
+    const QByteArray &inputBuffer() const { return InputBuffer; }
+
+    // Ends a running wait at once; the exchange then fails.
+    void abort();
+
+private:
+    bool waitForReply(const QElapsedTimer &clock, int N, long double &elapsedSeconds);
+
+    TComPort &m_port;
+    QByteArray InputBuffer;
+    std::array<char, ReceiveBlockSize> m_receiveBlock {};
+    QEventLoop *m_waitLoop = nullptr;
+    bool m_abortRequested = false;
+};

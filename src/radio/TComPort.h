@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+// The serial port towards the receiver: a thin layer over QSerialPort with the operations the
+// receiver commands rely on. 9600 baud, 8 data bits, no parity, 1 stop bit, no flow control.
+// It opens only when asked to; data-available notices arrive on the thread that owns it.
+class TComPort : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TComPort(QObject *parent = nullptr);
+    ~TComPort() override;
+
+    int comNumber() const { return m_comNumber; }
+    void setComNumber(int comNumber) { m_comNumber = comNumber; }
+
+    // The settings file whose [PORTS] section may map port numbers to devices.
+    const QString &settingsFile() const { return m_settingsFile; }
+    void setSettingsFile(const QString &settingsFile) { m_settingsFile = settingsFile; }
+
+    // The device that comNumber() stands for; empty when it names none.
+    QString deviceName() const;
+
+    // Asks for the port to open and returns whether it is open right after the request.
+    bool open();
+    // Bytes not yet read are dropped and no data-available notice follows.
+    void close();
+    bool isOpen() const { return m_port.isOpen(); }
+
+    // Why the last open() failed or why the open port was closed on an error, naming the device.
+    const QString &failureReason() const { return m_failureReason; }
+
+    // Queues the bytes for sending and returns at once. Throws SerialError when that fails.
+    void PutString(const QByteArray &bytes);
+    // Reads up to `count` waiting bytes into `buffer`; returns how many were read.
+    virtual qint64 GetBlock(char *buffer, qint64 count);
+
+Q_SIGNALS:
+    // Received bytes are waiting; a backlog above 65535 bytes comes in several notices.
+    void OnTriggerAvail(quint16 count);
+    // The open port failed and has already been closed; failureReason() says why.
+    void portFailed();
+
+private:
+    void announceWaitingBytes();
+    void handleError(QSerialPort::SerialPortError error);
+
+    QSerialPort m_port;
+    int m_comNumber = 1;
+    QString m_settingsFile;
+    QString m_openDevice;
+    QString m_failureReason;
+};

@@ -1,0 +1,65 @@
+#include "TransferCommands.h"
+
+#include "ChannelPlan.h"
+#include "ReceiverLink.h"
+#include "uUtility.h"
+
+namespace {
+constexpr long double PauseBetweenChannels = 0.025L; // seconds
+}
+
+QString BusyStatusText()
+{
+    return QStringLiteral("Busy: wait until the current transfer with the GPS has ended.");
+}
+
+void RunDownload(ReceiverLink &link, int port, const TransferView &view)
+{
+    if (link.isBusy()) {
+        view.stat(BusyStatusText());
+        return;
+    }
+    const ReceiverLink::BusyScope busy(link);
+    QVector<long double> frequencies(ChannelCount);
+    if (!link.GPS_ReadRadioFrequencies(port, frequencies)) {
+        view.stat(QStringLiteral("ERROR! Unable to download frequencies from GPS!"));
+        return;
+    }
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        view.setChannelText(channel, FrequencyText(frequencies.at(channel)));
+    view.stat(QStringLiteral("Frequencies downloaded from GPS."));
+}
+
+void RunUpload(ReceiverLink &link, int port, const TransferView &view)
+{
+    if (link.isBusy()) {
+        view.stat(BusyStatusText());
+        return;
+    }
+    const ReceiverLink::BusyScope busy(link);
+    int sent = 0;
+    int failed = 0;
+    for (int channel = 0; channel < ChannelCount && !link.isAborted(); ++channel) {
+        // Read when reached: the table stays editable while the upload runs.
+        const long double frequency = FrequencyValue(view.channelText(channel));
+        if (!IsValidFrequency(frequency))
+            continue;
+        view.stat(QStringLiteral(" Set channel ") + QString::number(channel)
+                  + QStringLiteral(" to ") + FrequencyText(frequency) + QStringLiteral(" MHz"));
+        ++sent;
+        if (!link.GPS_SetRadioFrequencies(port, channel, frequency))
+            ++failed;
+        if (link.isAborted())
+            break;
+        view.stat(QStringLiteral(" Delay..."));
+        Delay(PauseBetweenChannels);
+    }
+    if (link.isAborted())
+        view.stat(QStringLiteral("ERROR! Upload to GPS aborted."));
+    else if (failed == 0)
+        view.stat(QStringLiteral("Channels uploaded to GPS."));
+    else
+        view.stat(QStringLiteral("ERROR! Unable to upload %1 of %2 channels to GPS!")
+                      .arg(failed)
+                      .arg(sent));
+}
