@@ -1,0 +1,427 @@
+#include "Errors.h"
+#include "IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+// The line end the settings file is written with on this platform.
+#ifdef Q_OS_WIN
+const QByteArray newline("\r\n");
+#else
+const QByteArray newline("\n");
+#endif
+
+QByteArray iniText(const QList<QByteArray> &lines)
+{
+    QByteArray text;
+    for (const QByteArray &line : lines)
+        text += line + newline;
+    return text;
+}
+
+QByteArray readAll(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+bool writeAll(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray binaryJunk()
+{
+    QByteArray bytes;
+    for (int round = 0; round < 4; ++round) {
+        for (int c = 255; c >= 0; --c)
+            bytes += char(c);
+    }
+    return bytes;
+}
+
+// Writes the close sequence's six keys.
+void writeAllSettings(TIniFile &ini)
+{
+    ini.WriteInteger(QStringLiteral("FORM"), QStringLiteral("Left"), 10);
+    ini.WriteInteger(QStringLiteral("FORM"), QStringLiteral("Top"), -20);
+    ini.WriteInteger(QStringLiteral("FORM"), QStringLiteral("Width"), 535);
+    ini.WriteInteger(QStringLiteral("FORM"), QStringLiteral("Height"), 435);
+    ini.WriteInteger(QStringLiteral("OPTIONS"), QStringLiteral("COMPort"), 0);
+    ini.WriteString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"),
+                    QStringLiteral("/home/jos\u00e9/Quorvel Radio;1.frq"));
+}
+
+// Makes file writes beyond `bytes` fail, as on a full disk, for as long as it lives.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool isActive() const { return m_active; }
+
+private:
+    rlimit m_previous {};
+    void (*m_previousHandler)(int) = nullptr;
+    bool m_active = false;
+};
+} // namespace
+
+class TestIniFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void readString_data();
+    void readString();
+    void readInteger_data();
+    void readInteger();
+    void newFileHasSectionsAndKeysInWriteOrder();
+    void valuesAreWrittenRaw();
+    void rewriteKeepsOrderUnknownSectionsAndKeys();
+    void newKeyJoinsItsExistingSection();
+    void writeKeepsTheSectionSpellingAndCollapsesDuplicates();
+    void byteOrderMarkSurvivesWrites();
+    void everyCallGoesToTheFile();
+    void readOnlyFileKeepsItsBytes();
+    void missingFolderRaises();
+    void parentThatIsAFileRaises();
+    void fullDiskKeepsThePreviousFile();
+    void badInputNeverCrashes_data();
+    void badInputNeverCrashes();
+
+private:
+    QString fileName() const { return m_dir->filePath(QStringLiteral("Settings.ini")); }
+    QStringList folderEntries() const
+    {
+        return QDir(m_dir->path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+    void expectWriteError(TIniFile &ini, const QString &path);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestIniFile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestIniFile::expectWriteError(TIniFile &ini, const QString &path)
+{
+    try {
+        ini.WriteInteger(QStringLiteral("FORM"), QStringLiteral("Left"), 1);
+        QFAIL("no SettingsWriteError");
+    } catch (const SettingsWriteError &error) {
+        QCOMPARE(error.message(), QStringLiteral("Unable to write to ") + path);
+    }
+}
+
+void TestIniFile::readString_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+
+    const QString fallback = QStringLiteral("default");
+    QTest::newRow("missing file") << false << QByteArray() << fallback;
+    QTest::newRow("empty file") << true << QByteArray() << fallback;
+    QTest::newRow("section and key")
+        << true << QByteArray("[OPTIONS]\nSettingsFN=/a/b.frq\n") << QStringLiteral("/a/b.frq");
+    QTest::newRow("case ignored") << true << QByteArray("[options]\nsETTINGSfn=x\n")
+                                  << QStringLiteral("x");
+    QTest::newRow("missing section") << true << QByteArray("[FORM]\nSettingsFN=x\n") << fallback;
+    QTest::newRow("missing key") << true << QByteArray("[OPTIONS]\nCOMPort=1\n") << fallback;
+    QTest::newRow("empty value is not the default")
+        << true << QByteArray("[OPTIONS]\nSettingsFN=\nCOMPort=1\n") << QString();
+    QTest::newRow("blanks around equals and value")
+        << true << QByteArray("[OPTIONS]\n  SettingsFN = x y \t\n") << QStringLiteral("x y");
+    QTest::newRow("blanks inside section brackets")
+        << true << QByteArray("[ OPTIONS ]\nSettingsFN=x\n") << QStringLiteral("x");
+    QTest::newRow("CR LF lines") << true << QByteArray("[OPTIONS]\r\nSettingsFN=x\r\n")
+                                 << QStringLiteral("x");
+    QTest::newRow("CR only lines")
+        << true << QByteArray("[OPTIONS]\rSettingsFN=x\r") << QStringLiteral("x");
+    QTest::newRow("no line end at the end")
+        << true << QByteArray("[OPTIONS]\nSettingsFN=x") << QStringLiteral("x");
+    QTest::newRow("first duplicate key wins")
+        << true << QByteArray("[OPTIONS]\nSettingsFN=first\nSettingsFN=second\n")
+        << QStringLiteral("first");
+    QTest::newRow("first duplicate section wins")
+        << true << QByteArray("[OPTIONS]\nSettingsFN=first\n[FORM]\n[options]\nSettingsFN=second\n")
+        << QStringLiteral("first");
+    QTest::newRow("UTF-8 byte order mark")
+        << true << QByteArray("\xEF\xBB\xBF[OPTIONS]\nSettingsFN=x\n") << QStringLiteral("x");
+    QTest::newRow("UTF-8 value") << true
+                                 << QByteArray("[OPTIONS]\nSettingsFN=/home/jos\xC3\xA9/a.frq\n")
+                                 << QStringLiteral("/home/jos\u00e9/a.frq");
+    QTest::newRow("quotes are part of the value")
+        << true << QByteArray("[OPTIONS]\nSettingsFN=\"a b\"\n") << QStringLiteral("\"a b\"");
+    QTest::newRow("equals inside the value")
+        << true << QByteArray("[OPTIONS]\nSettingsFN=a=b\n") << QStringLiteral("a=b");
+    QTest::newRow("semicolon inside the value")
+        << true << QByteArray("[OPTIONS]\nSettingsFN=a;b\n") << QStringLiteral("a;b");
+    QTest::newRow("comment line skipped")
+        << true << QByteArray("[OPTIONS]\n;SettingsFN=c\nSettingsFN=x\n") << QStringLiteral("x");
+    QTest::newRow("line without equals skipped")
+        << true << QByteArray("[OPTIONS]\ngarbage line\nSettingsFN=x\n") << QStringLiteral("x");
+    QTest::newRow("unclosed section header opens nothing")
+        << true << QByteArray("[OPTIONS\nSettingsFN=x\n") << fallback;
+    QTest::newRow("key before any section")
+        << true << QByteArray("SettingsFN=x\n[OPTIONS]\n") << fallback;
+    QTest::newRow("very long value")
+        << true << QByteArray("[OPTIONS]\nSettingsFN=") + QByteArray(200000, 'a') + "\n"
+        << QString(200000, QLatin1Char('a'));
+    QTest::newRow("binary junk") << true << binaryJunk() << fallback;
+}
+
+void TestIniFile::readString()
+{
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    if (exists)
+        QVERIFY(writeAll(fileName(), content));
+    const TIniFile ini(fileName());
+    QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"),
+                            QStringLiteral("default")),
+             expected);
+}
+
+void TestIniFile::readInteger_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("expected");
+
+    const int fallback = 77;
+    QTest::newRow("positive") << QByteArray("120") << 120;
+    QTest::newRow("negative") << QByteArray("-3") << -3;
+    QTest::newRow("zero") << QByteArray("0") << 0;
+    QTest::newRow("plus sign") << QByteArray("+5") << 5;
+    QTest::newRow("leading zeros are decimal") << QByteArray("010") << 10;
+    QTest::newRow("blanks around") << QByteArray(" 12 ") << 12;
+    QTest::newRow("largest int") << QByteArray("2147483647") << 2147483647;
+    QTest::newRow("smallest int") << QByteArray("-2147483648") << int(-2147483647 - 1);
+    QTest::newRow("just above int") << QByteArray("2147483648") << fallback;
+    QTest::newRow("just below int") << QByteArray("-2147483649") << fallback;
+    QTest::newRow("many digits") << QByteArray("99999999999999999999999") << fallback;
+    QTest::newRow("empty") << QByteArray() << fallback;
+    QTest::newRow("letters") << QByteArray("abc") << fallback;
+    QTest::newRow("trailing letters") << QByteArray("12abc") << fallback;
+    QTest::newRow("decimal fraction") << QByteArray("1.5") << fallback;
+    QTest::newRow("hexadecimal") << QByteArray("0x10") << fallback;
+    QTest::newRow("Pascal hexadecimal") << QByteArray("$10") << fallback;
+    QTest::newRow("exponent") << QByteArray("1e3") << fallback;
+    QTest::newRow("blank after sign") << QByteArray("- 5") << fallback;
+    QTest::newRow("blank between digits") << QByteArray("1 2") << fallback;
+    QTest::newRow("only a sign") << QByteArray("-") << fallback;
+    QTest::newRow("non-ASCII digits") << QByteArray("\xD9\xA1\xD9\xA2") << fallback;
+}
+
+void TestIniFile::readInteger()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(int, expected);
+    QVERIFY(writeAll(fileName(), "[OPTIONS]\nCOMPort=" + value + "\n"));
+    const TIniFile ini(fileName());
+    QCOMPARE(ini.ReadInteger(QStringLiteral("OPTIONS"), QStringLiteral("COMPort"), 77), expected);
+}
+
+void TestIniFile::newFileHasSectionsAndKeysInWriteOrder()
+{
+    TIniFile ini(fileName());
+    writeAllSettings(ini);
+    QCOMPARE(
+        readAll(fileName()),
+        iniText({"[FORM]", "Left=10", "Top=-20", "Width=535", "Height=435", "", "", "[OPTIONS]",
+                 "COMPort=0", "SettingsFN=/home/jos\xC3\xA9/Quorvel Radio;1.frq"}));
+    QCOMPARE(ini.ReadInteger(QStringLiteral("FORM"), QStringLiteral("Top"), 0), -20);
+    QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), QString()),
+             QStringLiteral("/home/jos\u00e9/Quorvel Radio;1.frq"));
+}
+
+void TestIniFile::valuesAreWrittenRaw()
+{
+    const QString value = QStringLiteral("C:\\Users\\x y\\\"q\";z=1 #2 'a'");
+    TIniFile ini(fileName());
+    ini.WriteString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), value);
+    QCOMPARE(readAll(fileName()), iniText({"[OPTIONS]", "SettingsFN=" + value.toUtf8()}));
+    QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), QString()),
+             value);
+}
+
+void TestIniFile::rewriteKeepsOrderUnknownSectionsAndKeys()
+{
+    const QList<QByteArray> ports = {"[PORTS]",
+                                     "COM3=/dev/ttyACM0",
+                                     "com4=/dev/pts/7",
+                                     "Note=free text = with; odd \"bits\"",
+                                     "",
+                                     ""};
+    QByteArray before
+        = iniText({"[OPTIONS]", "SettingsFN=old.frq", "Extra=keep me", "COMPort=3", "", ""});
+    before += iniText(ports);
+    before += iniText({"[FORM]", "Height=1", "Width=2", "Top=3", "Left=4"});
+    QVERIFY(writeAll(fileName(), before));
+
+    TIniFile ini(fileName());
+    writeAllSettings(ini);
+
+    QByteArray after = iniText({"[OPTIONS]", "SettingsFN=/home/jos\xC3\xA9/Quorvel Radio;1.frq",
+                                "Extra=keep me", "COMPort=0", "", ""});
+    after += iniText(ports);
+    after += iniText({"[FORM]", "Height=435", "Width=535", "Top=-20", "Left=10"});
+    QCOMPARE(readAll(fileName()), after);
+}
+
+void TestIniFile::newKeyJoinsItsExistingSection()
+{
+    QVERIFY(writeAll(fileName(), iniText({"[FORM]", "Left=4", "", "", "[OPTIONS]", "COMPort=3"})));
+    TIniFile ini(fileName());
+    ini.WriteInteger(QStringLiteral("FORM"), QStringLiteral("Top"), 5);
+    QCOMPARE(readAll(fileName()),
+             iniText({"[FORM]", "Left=4", "Top=5", "", "", "[OPTIONS]", "COMPort=3"}));
+}
+
+void TestIniFile::writeKeepsTheSectionSpellingAndCollapsesDuplicates()
+{
+    QVERIFY(writeAll(fileName(), iniText({"[form]", "left=4", "left=5"})));
+    TIniFile ini(fileName());
+    ini.WriteInteger(QStringLiteral("FORM"), QStringLiteral("Left"), 9);
+    const QByteArray written = readAll(fileName());
+    QVERIFY2(written.startsWith("[form]" + newline), written.constData());
+    QCOMPARE(written.count("eft="), 1);
+    QCOMPARE(written.count("=9"), 1);
+    QCOMPARE(ini.ReadInteger(QStringLiteral("FORM"), QStringLiteral("LEFT"), 0), 9);
+}
+
+void TestIniFile::byteOrderMarkSurvivesWrites()
+{
+    QVERIFY(writeAll(fileName(), "\xEF\xBB\xBF" + iniText({"[FORM]", "Left=4"})));
+    TIniFile ini(fileName());
+    ini.WriteInteger(QStringLiteral("FORM"), QStringLiteral("Left"), 6);
+    QCOMPARE(readAll(fileName()), "\xEF\xBB\xBF" + iniText({"[FORM]", "Left=6"}));
+}
+
+void TestIniFile::everyCallGoesToTheFile()
+{
+    TIniFile ini(fileName());
+    QCOMPARE(ini.ReadInteger(QStringLiteral("FORM"), QStringLiteral("Left"), -1), -1);
+    QVERIFY(writeAll(fileName(), iniText({"[FORM]", "Left=4"})));
+    QCOMPARE(ini.ReadInteger(QStringLiteral("FORM"), QStringLiteral("Left"), -1), 4);
+
+    ini.WriteInteger(QStringLiteral("FORM"), QStringLiteral("Top"), 1);
+    QVERIFY(writeAll(fileName(), iniText({"[FORM]", "Left=8", "Top=1", "Width=600"})));
+    ini.WriteInteger(QStringLiteral("FORM"), QStringLiteral("Height"), 2);
+    QCOMPARE(readAll(fileName()), iniText({"[FORM]", "Left=8", "Top=1", "Width=600", "Height=2"}));
+}
+
+void TestIniFile::readOnlyFileKeepsItsBytes()
+{
+    const QByteArray before = iniText({"[FORM]", "Left=4", "", "", "[PORTS]", "COM1=/dev/ttyS0"});
+    QVERIFY(writeAll(fileName(), before));
+    const QFile::Permissions readOnly
+        = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(fileName(), readOnly));
+    const QStringList entries = folderEntries();
+
+    TIniFile ini(fileName());
+    expectWriteError(ini, fileName());
+
+    QCOMPARE(readAll(fileName()), before);
+    QVERIFY(!QFileInfo(fileName()).permission(QFile::WriteOwner));
+    QCOMPARE(folderEntries(), entries);
+    QCOMPARE(ini.ReadInteger(QStringLiteral("FORM"), QStringLiteral("Left"), 0), 4);
+}
+
+void TestIniFile::missingFolderRaises()
+{
+    const QString path = m_dir->filePath(QStringLiteral("missing/Settings.ini"));
+    TIniFile ini(path);
+    expectWriteError(ini, path);
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("missing"))));
+}
+
+void TestIniFile::parentThatIsAFileRaises()
+{
+    QVERIFY(writeAll(m_dir->filePath(QStringLiteral("blocker")), "x"));
+    const QString path = m_dir->filePath(QStringLiteral("blocker/Settings.ini"));
+    TIniFile ini(path);
+    expectWriteError(ini, path);
+    QCOMPARE(readAll(m_dir->filePath(QStringLiteral("blocker"))), QByteArray("x"));
+}
+
+void TestIniFile::fullDiskKeepsThePreviousFile()
+{
+    const QByteArray before
+        = iniText({"[FORM]", "Left=4", "Top=5", "", "", "[OPTIONS]", "COMPort=3"});
+    QVERIFY(writeAll(fileName(), before));
+    const QStringList entries = folderEntries();
+    TIniFile ini(fileName());
+    {
+        const FileSizeLimit limit(16);
+        if (!limit.isActive())
+            QSKIP("the file size limit cannot be set");
+        expectWriteError(ini, fileName());
+    }
+    QCOMPARE(readAll(fileName()), before);
+    QCOMPARE(folderEntries(), entries);
+}
+
+void TestIniFile::badInputNeverCrashes_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("binary") << binaryJunk();
+    QTest::newRow("NUL inside") << QByteArray("[FORM]\nLeft=1\0\n[OPTIONS]\nCOMPort=2\n", 35);
+    QTest::newRow("lines without equals") << QByteArray("[FORM]\nLeft\nTop 5\n\n\n");
+    QTest::newRow("duplicate sections and keys")
+        << QByteArray("[FORM]\nLeft=1\nLeft=2\n[FORM]\nLeft=3\n[form]\nTop=4\n");
+    QTest::newRow("byte order mark only") << QByteArray("\xEF\xBB\xBF");
+    QTest::newRow("broken byte order mark") << QByteArray("\xEF\xBB[FORM]\nLeft=1\n");
+    QTest::newRow("very long line") << QByteArray(1 << 20, 'x');
+    QTest::newRow("very long section name") << "[" + QByteArray(100000, 'S') + "]\nk=v\n";
+    QTest::newRow("brackets only") << QByteArray("[\n]\n[]\n]]]\n[[[\n");
+    QTest::newRow("empty key") << QByteArray("[FORM]\n=value\n = \n");
+    QTest::newRow("multi-line marker") << QByteArray("[FORM]\nLeft=<<<END\n1\nEND\n");
+    QTest::newRow("only comments") << QByteArray(";a\n#b\n;c");
+}
+
+void TestIniFile::badInputNeverCrashes()
+{
+    QFETCH(QByteArray, content);
+    QVERIFY(writeAll(fileName(), content));
+    TIniFile ini(fileName());
+    ini.ReadInteger(QStringLiteral("FORM"), QStringLiteral("Left"), 0);
+    ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), QString());
+    writeAllSettings(ini);
+    QCOMPARE(ini.ReadInteger(QStringLiteral("FORM"), QStringLiteral("Height"), 0), 435);
+    QCOMPARE(ini.ReadInteger(QStringLiteral("OPTIONS"), QStringLiteral("COMPort"), 9), 0);
+}
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"
