@@ -39,6 +39,8 @@ void SaveFrequencyListFile(const QString &path, const ChannelTexts &texts)
         file.cancelWriting();
         throw InputOutputError(failure("Cannot write", path, error.message()));
     }
-    if (!file.commit())
+    // commit() overlooks a failure to flush the last buffered bytes and would then put a
+    // truncated file in place of the old one: flush first and check it.
+    if (!file.flush() || !file.commit())
         throw InputOutputError(failure("Cannot write", path, file.errorString()));
 }

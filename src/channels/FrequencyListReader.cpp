@@ -42,11 +42,14 @@ int roundHalfToEven(long double value)
     return result;
 }
 
-QString nextLine(QIODevice &device, int lineNumber)
+// `buffer` is allocated once for the whole file: a fresh megabyte per line would make a long
+// file crawl.
+QString nextLine(QIODevice &device, QByteArray &buffer, int lineNumber)
 {
-    QByteArray bytes = device.readLine(MaximumLineLength + 2);
-    if (bytes.isEmpty())
+    const qint64 length = device.readLine(buffer.data(), buffer.size());
+    if (length <= 0)
         throw InputOutputError(device.errorString());
+    QByteArrayView bytes(buffer.constData(), length);
     // Without its line feed, and with more to come, the line was cut at the maximum.
     const bool complete = bytes.endsWith('\n') || device.atEnd();
     if (bytes.endsWith('\n'))
@@ -66,9 +69,11 @@ void ReadFrequencyList(QIODevice &device, ChannelTexts &texts)
         throw InputOutputError(QStringLiteral("the frequency list is not open for reading"));
     const QString delimiters = tokenDelimiters();
     int nextChannel = 0;
+    // Room for the longest line allowed, its line feed and the terminating zero.
+    QByteArray buffer(MaximumLineLength + 2, Qt::Uninitialized);
     int lineNumber = 0;
     while (!device.atEnd()) {
-        QString line = trimControls(nextLine(device, ++lineNumber));
+        QString line = trimControls(nextLine(device, buffer, ++lineNumber));
         if (line.isEmpty() || FirstChar(line) == QLatin1Char(';'))
             continue;
         const long double first = StrToFloatPlain(NextToken(line, delimiters));
