@@ -1,0 +1,384 @@
+#include "CommandFrame.h"
+#include "PtyClient.h"
+#include "SimulatorProcess.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+constexpr int ReadReplySize = 51;
+constexpr int SetReplySize = 19;
+// Generous limits for a busy machine; they bound a wait, they do not measure it.
+constexpr int PatienceMs = 3000;
+// How long to listen for bytes that should not come.
+constexpr int QuietMs = 300;
+
+// The awaited bytes, then whatever follows them within a short while: the result shows that
+// nothing more was sent.
+QByteArray wholeReply(PtyClient &client, int length)
+{
+    QByteArray reply = client.readUpTo(length, PatienceMs);
+    reply += client.readFor(QuietMs);
+    return reply;
+}
+
+QByteArray framed(QByteArray payload)
+{
+    FrameCommand(payload);
+    return payload;
+}
+
+QByteArray readFrame()
+{
+    return framed(QByteArray("\x56\x53\x1B\x06\x40\x85\x7A\x00\x00\xBF", 10));
+}
+
+QByteArray setPayload(int channel, quint16 code)
+{
+    QByteArray payload("\x56\x53\x1B\x09\x40\x84\x7B\x03\x00", 9);
+    payload.append(char(channel));
+    payload.append(char(code & 0xFF));
+    payload.append(char(code >> 8));
+    payload.append(char(XorChecksum(payload) ^ 0x17));
+    return payload;
+}
+
+QByteArray setFrame(int channel, quint16 code)
+{
+    return framed(setPayload(channel, code));
+}
+
+QList<int> defaultCodes()
+{
+    QList<int> codes;
+    for (int i = 0; i < 16; ++i)
+        codes << 36882 + 2 * i;
+    return codes;
+}
+
+QString codesOption(const QList<int> &codes)
+{
+    QStringList texts;
+    for (const int code : codes)
+        texts << QString::number(code);
+    return texts.join(QLatin1Char(','));
+}
+
+QList<int> codesOf(const QByteArray &readReply)
+{
+    QList<int> codes;
+    for (int i = 0; i < 16; ++i)
+        codes << (quint8(readReply.at(13 + 2 * i)) | quint8(readReply.at(14 + 2 * i)) << 8);
+    return codes;
+}
+
+QStringList recordedLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString hexLine(const QByteArray &frame)
+{
+    return QString::fromLatin1(frame.toHex(' ').toUpper());
+}
+} // namespace
+
+class TestReceiverSim : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void readReplyCarriesCodes_data();
+    void readReplyCarriesCodes();
+    void replyHasExpectedLength_data();
+    void replyHasExpectedLength();
+    void setChangesOneChannel_data();
+    void setChangesOneChannel();
+    void badInputIsIgnored_data();
+    void badInputIsIgnored();
+    void recordListsValidFramesInOrder();
+    void silentRecordsButNeverAnswers();
+    void floodFollowsReply();
+    void deviceSurvivesReopen();
+    void linkLastsUntilTerminated();
+    void exitMidReplySendsPartThenEnds();
+    void badOptionsAreRefused_data();
+    void badOptionsAreRefused();
+};
+
+void TestReceiverSim::readReplyCarriesCodes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QList<int>>("codes");
+
+    const QList<int> given {36882, 0,    65535, 37180, 8000,  64000, 1,     256,
+                            255,   4660, 30000, 40000, 50000, 60000, 12345, 54321};
+    QTest::newRow("default plan") << QStringList() << defaultCodes();
+    QTest::newRow("codes option") << QStringList {QStringLiteral("--codes"), codesOption(given)}
+                                  << given;
+    QTest::newRow("codes option at 9600 baud")
+        << QStringList {QStringLiteral("--slow"), QStringLiteral("--codes"), codesOption(given)}
+        << given;
+}
+
+void TestReceiverSim::readReplyCarriesCodes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QList<int>, codes);
+    SimulatorProcess simulator;
+    QVERIFY(simulator.start(arguments));
+    PtyClient client;
+    QVERIFY(client.open(simulator.devicePath()));
+
+    QVERIFY(client.send(readFrame()));
+    const QByteArray reply = wholeReply(client, ReadReplySize);
+
+    QCOMPARE(reply.size(), ReadReplySize);
+    QCOMPARE(codesOf(reply), codes);
+    QVERIFY(reply.startsWith("$$VS"));
+    QVERIFY(reply.endsWith("\r\n"));
+    QCOMPARE(quint8(reply.at(ReadReplySize - 3)), XorChecksum(reply.mid(2, ReadReplySize - 5)));
+}
+
+void TestReceiverSim::replyHasExpectedLength_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<int>("length");
+
+    const QString shortOption = QStringLiteral("--short");
+    QTest::newRow("read") << QStringList() << readFrame() << ReadReplySize;
+    QTest::newRow("set") << QStringList() << setFrame(3, 37000) << SetReplySize;
+    QTest::newRow("read, short 50")
+        << QStringList {shortOption, QStringLiteral("50")} << readFrame() << 50;
+    QTest::newRow("set, short 10")
+        << QStringList {shortOption, QStringLiteral("10")} << setFrame(3, 37000) << 10;
+    QTest::newRow("read, extra 7") << QStringList {QStringLiteral("--extra"), QStringLiteral("7")}
+                                   << readFrame() << ReadReplySize + 7;
+    QTest::newRow("read, garbage in front")
+        << QStringList {QStringLiteral("--garbage")} << readFrame() << ReadReplySize + 5;
+    QTest::newRow("set at 9600 baud")
+        << QStringList {QStringLiteral("--slow")} << setFrame(3, 37000) << SetReplySize;
+}
+
+void TestReceiverSim::replyHasExpectedLength()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, command);
+    QFETCH(int, length);
+    SimulatorProcess simulator;
+    QVERIFY(simulator.start(arguments));
+    PtyClient client;
+    QVERIFY(client.open(simulator.devicePath()));
+
+    QVERIFY(client.send(command));
+    const QByteArray reply = wholeReply(client, length);
+
+    QCOMPARE(reply.size(), length);
+}
+
+void TestReceiverSim::setChangesOneChannel_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("channel 0 to 461.0250 MHz") << 0 << 36882;
+    QTest::newRow("channel 7 to 100 MHz") << 7 << 8000;
+    QTest::newRow("channel 15 to 464.7500 MHz") << 15 << 37180;
+    QTest::newRow("channel 9 to the highest code") << 9 << 65535;
+}
+
+void TestReceiverSim::setChangesOneChannel()
+{
+    QFETCH(int, channel);
+    QFETCH(int, code);
+    const QList<int> before(16, 1000);
+    SimulatorProcess simulator;
+    QVERIFY(simulator.start({QStringLiteral("--codes"), codesOption(before)}));
+    PtyClient client;
+    QVERIFY(client.open(simulator.devicePath()));
+
+    QVERIFY(client.send(setFrame(channel, quint16(code))));
+    const QByteArray setReply = client.readUpTo(SetReplySize, PatienceMs);
+    QCOMPARE(setReply.size(), SetReplySize);
+    QCOMPARE(setReply.mid(11, 3), setPayload(channel, quint16(code)).mid(9, 3));
+
+    QVERIFY(client.send(readFrame()));
+    const QByteArray readReply = client.readUpTo(ReadReplySize, PatienceMs);
+    QCOMPARE(readReply.size(), ReadReplySize);
+    QList<int> after = before;
+    after[channel] = code;
+    QCOMPARE(codesOf(readReply), after);
+}
+
+void TestReceiverSim::badInputIsIgnored_data()
+{
+    QTest::addColumn<QByteArray>("input");
+
+    QByteArray wrongFrameCheck = setFrame(2, 40000);
+    wrongFrameCheck[15] = char(0x18);
+    QByteArray wrongInnerCheck = setPayload(2, 40000);
+    wrongInnerCheck[12] = char(wrongInnerCheck.at(12) ^ 0x01);
+    QByteArray noLineEnd = setFrame(2, 40000);
+    noLineEnd[17] = '\r';
+    QByteArray unknownCommand = setPayload(2, 40000);
+    unknownCommand[5] = char(0x86);
+
+    QTest::newRow("set with a wrong frame check") << wrongFrameCheck;
+    QTest::newRow("set with a wrong inner check") << framed(wrongInnerCheck);
+    QTest::newRow("set without CR LF") << noLineEnd;
+    QTest::newRow("set for channel 16") << setFrame(16, 40000);
+    QTest::newRow("unknown command") << framed(unknownCommand);
+    QTest::newRow("bytes outside any frame") << QByteArray("\r\n$x\x00\x17 noise", 13);
+}
+
+void TestReceiverSim::badInputIsIgnored()
+{
+    QFETCH(QByteArray, input);
+    SimulatorProcess simulator;
+    QVERIFY(simulator.start({}));
+    PtyClient client;
+    QVERIFY(client.open(simulator.devicePath()));
+
+    QVERIFY(client.send(input + readFrame()));
+    const QByteArray reply = wholeReply(client, ReadReplySize);
+
+    QCOMPARE(reply.size(), ReadReplySize);
+    QCOMPARE(codesOf(reply), defaultCodes());
+}
+
+void TestReceiverSim::recordListsValidFramesInOrder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString recordPath = dir.filePath(QStringLiteral("frames.txt"));
+    SimulatorProcess simulator;
+    QVERIFY(simulator.start({QStringLiteral("--record"), recordPath}));
+    PtyClient client;
+    QVERIFY(client.open(simulator.devicePath()));
+    QByteArray badFrame = setFrame(1, 36900);
+    badFrame[15] = 0;
+
+    QVERIFY(client.send(setFrame(4, 36900) + badFrame + readFrame()));
+    QCOMPARE(client.readUpTo(SetReplySize + ReadReplySize, PatienceMs).size(),
+             SetReplySize + ReadReplySize);
+
+    QCOMPARE(recordedLines(recordPath),
+             QStringList({hexLine(setFrame(4, 36900)), hexLine(readFrame())}));
+    QCOMPARE(recordedLines(recordPath).constLast(),
+             QStringLiteral("24 24 56 53 1B 06 40 85 7A 00 00 BF 18 0D 0A"));
+}
+
+void TestReceiverSim::silentRecordsButNeverAnswers()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString recordPath = dir.filePath(QStringLiteral("frames.txt"));
+    SimulatorProcess simulator;
+    QVERIFY(simulator.start({QStringLiteral("--silent"), QStringLiteral("--record"), recordPath}));
+    PtyClient client;
+    QVERIFY(client.open(simulator.devicePath()));
+
+    QVERIFY(client.send(readFrame()));
+    QTRY_COMPARE_WITH_TIMEOUT(recordedLines(recordPath).size(), 1, PatienceMs);
+
+    QCOMPARE(client.readFor(QuietMs), QByteArray());
+}
+
+void TestReceiverSim::floodFollowsReply()
+{
+    SimulatorProcess simulator;
+    QVERIFY(simulator.start({QStringLiteral("--flood")}));
+    PtyClient client;
+    QVERIFY(client.open(simulator.devicePath()));
+
+    QVERIFY(client.send(readFrame()));
+    const QByteArray received = client.readUpTo(ReadReplySize + 100, PatienceMs);
+
+    QCOMPARE(received.size(), ReadReplySize + 100);
+    QCOMPARE(codesOf(received), defaultCodes());
+}
+
+void TestReceiverSim::deviceSurvivesReopen()
+{
+    SimulatorProcess simulator;
+    QVERIFY(simulator.start({}));
+    PtyClient client;
+    for (int round = 0; round < 3; ++round) {
+        QVERIFY(client.open(simulator.devicePath()));
+        QVERIFY(client.send(readFrame()));
+        QCOMPARE(client.readUpTo(ReadReplySize, PatienceMs).size(), ReadReplySize);
+        client.close();
+    }
+}
+
+void TestReceiverSim::linkLastsUntilTerminated()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString linkPath = dir.filePath(QStringLiteral("quorvel-sim"));
+    SimulatorProcess simulator;
+    QVERIFY(simulator.start({QStringLiteral("--link"), linkPath}));
+    QCOMPARE(QFileInfo(linkPath).symLinkTarget(), simulator.devicePath());
+    PtyClient client;
+    QVERIFY(client.open(linkPath));
+    QVERIFY(client.send(readFrame()));
+    QCOMPARE(client.readUpTo(ReadReplySize, PatienceMs).size(), ReadReplySize);
+
+    simulator.process().terminate();
+    QVERIFY(simulator.process().waitForFinished(PatienceMs));
+
+    QCOMPARE(simulator.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(simulator.process().exitCode(), 0);
+    QVERIFY(!QFileInfo(linkPath).isSymLink());
+}
+
+void TestReceiverSim::exitMidReplySendsPartThenEnds()
+{
+    SimulatorProcess simulator;
+    QVERIFY(simulator.start({QStringLiteral("--exit-mid-reply")}));
+    PtyClient client;
+    QVERIFY(client.open(simulator.devicePath()));
+
+    QVERIFY(client.send(readFrame()));
+    const QByteArray part = client.readUpTo(ReadReplySize, PatienceMs);
+
+    QCOMPARE(part.size(), ReadReplySize / 2);
+    QVERIFY(part.startsWith("$$VS"));
+    QVERIFY(simulator.process().waitForFinished(PatienceMs));
+    QCOMPARE(simulator.process().exitCode(), 0);
+}
+
+void TestReceiverSim::badOptionsAreRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    const QString codes = QStringLiteral("--codes");
+    QTest::newRow("15 codes") << QStringList {
+        codes, QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15")};
+    QTest::newRow("code above 65535")
+        << QStringList {codes, QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,65536")};
+    QTest::newRow("negative short")
+        << QStringList {QStringLiteral("--short"), QStringLiteral("-1")};
+    QTest::newRow("extra not a number")
+        << QStringList {QStringLiteral("--extra"), QStringLiteral("x")};
+    QTest::newRow("unknown option") << QStringList {QStringLiteral("--fast")};
+}
+
+void TestReceiverSim::badOptionsAreRefused()
+{
+    QFETCH(QStringList, arguments);
+    QProcess process;
+    process.start(QStringLiteral(RECEIVER_SIM_PATH), arguments);
+    QVERIFY(process.waitForFinished(PatienceMs));
+
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+}
+
+QTEST_GUILESS_MAIN(TestReceiverSim)
+#include "tst_receiversim.moc"
