@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the program (Release) and starts it. With --demo it starts a simulated receiver on
+# COM 1 first, so the program can be tried without hardware.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/debian-packages.sh
+ensure_packages "${BUILD_PACKAGES[@]}"
+
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-release -j2
+
+if [ "${1:-}" = "--demo" ]; then
+    exec tools/demo.sh build-release
+fi
+exec build-release/src/app/QuorvelRadioFreq

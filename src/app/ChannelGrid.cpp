@@ -1,0 +1,129 @@
+#include "ChannelGrid.h"
+
+#include "FrequencyCellEditor.h"
+
+#include <QHeaderView>
+#include <QTimer>
+
+namespace {
+constexpr int LabelColumn = 0;
+constexpr int FrequencyColumn = 1;
+constexpr int RowHeight = 20;
+constexpr int LabelWidth = 64;
+constexpr int FrequencyWidth = 117;
+
+QTableWidgetItem *labelItem()
+{
+    // Label cells look like a fixed header and can never become current or be edited.
+    auto *item = new QTableWidgetItem;
+    item->setFlags(Qt::NoItemFlags);
+    item->setBackground(QPalette().button());
+    item->setForeground(QPalette().buttonText());
+    return item;
+}
+} // namespace
+
+ChannelGrid::ChannelGrid(QWidget *parent)
+    : QTableWidget(ChannelCount, 2, parent)
+{
+    setObjectName(QStringLiteral("Grid"));
+    setItemDelegateForColumn(FrequencyColumn, new FrequencyCellDelegate(this));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(RowHeight);
+    verticalHeader()->setMinimumSectionSize(RowHeight);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setFixedHeight(RowHeight);
+    setColumnWidth(LabelColumn, LabelWidth);
+    setColumnWidth(FrequencyColumn, FrequencyWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setShowGrid(true);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setEditTriggers(QAbstractItemView::AllEditTriggers);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+
+    setHorizontalHeaderItem(LabelColumn, new QTableWidgetItem);
+    setHorizontalHeaderItem(FrequencyColumn, new QTableWidgetItem);
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        setItem(channel, LabelColumn, labelItem());
+        setItem(channel, FrequencyColumn, new QTableWidgetItem);
+    }
+    setCurrentCell(0, FrequencyColumn);
+}
+
+void ChannelGrid::LabelCells()
+{
+    horizontalHeaderItem(LabelColumn)->setText(ChannelHeaderText());
+    horizontalHeaderItem(FrequencyColumn)->setText(FrequencyHeaderText());
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        item(channel, LabelColumn)->setText(ChannelLabel(channel));
+}
+
+QString ChannelGrid::channelText(int channel) const
+{
+    return item(channel, FrequencyColumn)->text();
+}
+
+void ChannelGrid::setChannelText(int channel, const QString &text)
+{
+    item(channel, FrequencyColumn)->setText(text);
+}
+
+ChannelTexts ChannelGrid::texts() const
+{
+    ChannelTexts result;
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        result[channel] = channelText(channel);
+    return result;
+}
+
+void ChannelGrid::setTexts(const ChannelTexts &texts)
+{
+    commitEditor();
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        setChannelText(channel, texts[channel]);
+    showEditor();
+}
+
+int ChannelGrid::currentChannel() const
+{
+    return qMax(0, currentRow());
+}
+
+void ChannelGrid::setCurrentChannel(int channel)
+{
+    commitEditor();
+    setCurrentCell(channel, FrequencyColumn, QItemSelectionModel::ClearAndSelect);
+    showEditor();
+}
+
+void ChannelGrid::commitEditor()
+{
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void ChannelGrid::showEditor()
+{
+    if (state() != EditingState && isVisible())
+        edit(currentIndex());
+}
+
+void ChannelGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableWidget::closeEditor(editor, hint);
+    // Reopen once the view has finished moving to the next cell.
+    QTimer::singleShot(0, this, &ChannelGrid::showEditor);
+}
+
+void ChannelGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableWidget::focusInEvent(event);
+    showEditor();
+}

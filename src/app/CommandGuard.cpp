@@ -1,0 +1,27 @@
+#include "CommandGuard.h"
+
+#include "Errors.h"
+
+#include <QMessageBox>
+
+QString ApplicationTitle()
+{
+    return QStringLiteral("Quorv Radio Programmer");
+}
+
+void ShowErrorBox(QWidget *parent, const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void RunCommand(QWidget *parent, const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const QuorvelError &error) {
+        ShowErrorBox(parent, error.message());
+    } catch (const std::exception &error) {
+        ShowErrorBox(parent, QString::fromLocal8Bit(error.what()));
+    }
+}

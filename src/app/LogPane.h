@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QPlainTextEdit;
+
+// The log pane is cut back to its newest lines whenever it grows past a limit, in one batch,
+// so it stays small however long the program runs and redraws once per batch.
+constexpr int LogTrimTrigger = 250;
+constexpr int LogTrimmedSize = 225;
+
+// Appends `text` (CR LF separated lines) to the pane after trimming it.
+void AppendToLogPane(QPlainTextEdit &pane, const QString &text);
+// The number of lines the pane holds; an empty pane holds none.
+int LogPaneLineCount(const QPlainTextEdit &pane);

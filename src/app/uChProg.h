@@ -1,0 +1,101 @@
+#pragma once
+
+#include "ChannelPlan.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class ChannelGrid;
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class ReceiverLink;
+struct TransferView;
+
+// The program's one window: the channel table and the log on two tabs, the COM port chooser
+// with the Download and Upload buttons, a status line and the menus. Every command of the
+// program is one of its slots.
+class TQuorvelRadioFreqForm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TQuorvelRadioFreqForm(QWidget *parent = nullptr);
+    ~TQuorvelRadioFreqForm() override;
+
+    void Stat(const QString &S);
+    void Log(const QString &S);
+
+    // The chooser's entry index + 1; 0 when no entry is chosen.
+    int SelectedPortNumber() const;
+
+    ReceiverLink &link() const { return *m_link; }
+
+    // The show sequence runs once, before the window is first displayed.
+    void setVisible(bool visible) override;
+
+    QString ChProgINIFilename;
+    QString SettingsFN;
+
+public Q_SLOTS:
+    void Exit1Click();
+    void Open1Click();
+    void Save1Click();
+    void ClearAll1Click();
+    void InsertLine1Click();
+    void USAStandard1Click();
+    void Upload1Click();
+    void Download1Click();
+    void MoveUp1Click();
+    void MoveDown1Click();
+    void DeleteLine1Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void FormConstrainedResize();
+
+    void buildWidgets();
+    void buildMenus();
+    QAction *addCommand(QMenu *menu, const QString &caption, const QKeySequence &shortcut,
+                        void (TQuorvelRadioFreqForm::*command)(), const QString &name);
+    void editChannels(const std::function<int(ChannelTexts &, int)> &edit);
+    TransferView transferView();
+    void setTransferBusy(bool busy);
+    QSize frameExtra() const;
+    void setOuterWidth(int width);
+    void setOuterHeight(int height);
+    void readSettings();
+
+    ReceiverLink *m_link = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *tsFreq = nullptr;
+    QWidget *tsLog = nullptr;
+    QPlainTextEdit *LogMemo = nullptr;
+    QGroupBox *gbControl = nullptr;
+    QComboBox *cbCOM = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Logo = nullptr;
+    QPushButton *btDownload = nullptr;
+    QPushButton *btUpload = nullptr;
+    ChannelGrid *Grid = nullptr;
+    QLabel *StatusText = nullptr;
+    QAction *Upload1 = nullptr;
+    QAction *Download1 = nullptr;
+
+    bool m_shown = false;
+    bool m_closed = false;
+    bool m_closeRequested = false;
+};

@@ -1,0 +1,58 @@
+#include "WindowDriver.h"
+
+#include "uChProg.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
+void HandleNextModal(std::function<void(QWidget *modal)> handle)
+{
+    auto *poll = new QTimer(qApp);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, handle] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        handle(modal);
+    });
+    poll->start();
+}
+
+namespace {
+QString acceptMessageBox(QWidget *modal)
+{
+    auto *box = qobject_cast<QMessageBox *>(modal);
+    const QString text = box ? box->text() : QString();
+    if (box)
+        box->accept();
+    else
+        qobject_cast<QDialog *>(modal)->reject();
+    return text;
+}
+} // namespace
+
+QString ShowAndDismissWarning(TQuorvelRadioFreqForm &form)
+{
+    QString text;
+    HandleNextModal([&text](QWidget *modal) { text = acceptMessageBox(modal); });
+    form.show();
+    return text;
+}
+
+QString MessageBoxTextOf(const std::function<void()> &action)
+{
+    QString text;
+    HandleNextModal([&text](QWidget *modal) { text = acceptMessageBox(modal); });
+    action();
+    return text;
+}
+
+QString StatusText(const TQuorvelRadioFreqForm &form)
+{
+    return form.findChild<QLabel *>(QStringLiteral("StatusText"))->text();
+}

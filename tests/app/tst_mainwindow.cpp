@@ -1,0 +1,371 @@
+#include "ChannelGrid.h"
+#include "TestEnvironment.h"
+#include "WindowDriver.h"
+#include "uChProg.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void showsCaptionTabsAndWarning();
+    void menuItems_data();
+    void menuItems();
+    void chooserMapsEntriesToPortNumbers();
+    void logTrimming_data();
+    void logTrimming();
+    void logSplitsCrLfIntoLines();
+    void statWithEmptyTextBlanksStatusLine();
+    void windowKeepsMinimumOuterSize();
+    void typedTextsStayUnchanged();
+    void editShortcuts_data();
+    void editShortcuts();
+    void moveDownCarriesTextToLastRow();
+    void saveThenOpenRoundTrip();
+    void openStopsAtBadLineAndShowsError();
+    void cancelledDialogChangesNothing();
+    void textFilterShowsTextFiles();
+    void exitClosesAndWritesSettings();
+
+private:
+    ChannelGrid *grid() const { return m_form->findChild<ChannelGrid *>(QStringLiteral("Grid")); }
+    QPlainTextEdit *logPane() const
+    {
+        return m_form->findChild<QPlainTextEdit *>(QStringLiteral("LogMemo"));
+    }
+    QAction *action(const char *name) const
+    {
+        return m_form->findChild<QAction *>(QLatin1String(name));
+    }
+    void typeIntoChannel(int channel, const QString &text);
+    void setTexts(const QStringList &texts);
+    QStringList texts() const;
+    void chooseFileInNextDialog(const QString &path);
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<TQuorvelRadioFreqForm> m_form;
+    QString m_warning;
+};
+
+void TestMainWindow::init()
+{
+    m_home = std::make_unique<TemporaryHome>();
+    m_form = std::make_unique<TQuorvelRadioFreqForm>();
+    m_warning = ShowAndDismissWarning(*m_form);
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestMainWindow::cleanup()
+{
+    m_form.reset();
+    m_home.reset();
+}
+
+void TestMainWindow::typeIntoChannel(int channel, const QString &text)
+{
+    grid()->setCurrentChannel(channel);
+    auto *editor = qobject_cast<QLineEdit *>(grid()->indexWidget(grid()->currentIndex()));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+void TestMainWindow::setTexts(const QStringList &values)
+{
+    ChannelTexts channelTexts;
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        channelTexts[channel] = values.value(channel);
+    grid()->setTexts(channelTexts);
+}
+
+QStringList TestMainWindow::texts() const
+{
+    const ChannelTexts channelTexts = grid()->texts();
+    return QStringList(channelTexts.begin(), channelTexts.end());
+}
+
+void TestMainWindow::chooseFileInNextDialog(const QString &path)
+{
+    HandleNextModal([path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->selectFile(path);
+        dialog->accept();
+    });
+}
+
+void TestMainWindow::showsCaptionTabsAndWarning()
+{
+    QCOMPARE(m_form->windowTitle(),
+             QStringLiteral("Quorvel+ GPS Radio Frequency Programmer (Ver: 2015.1.7.1014)"));
+    QCOMPARE(m_warning,
+             QStringLiteral("WARNING! If the GPS receiver you are programming includes a "
+                            "transmitter, you must only program frequencies that the user has "
+                            "legal authorization to broadcast on."));
+    QCOMPARE(StatusText(*m_form), QStringLiteral("Ready..."));
+    auto *tabs = m_form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Frequency"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Log"));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(grid()->horizontalHeaderItem(0)->text(), QStringLiteral("Channel"));
+    QCOMPARE(grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Frequency"));
+    QCOMPARE(grid()->item(0, 0)->text(), QStringLiteral(" CH 00"));
+    QCOMPARE(grid()->item(15, 0)->text(), QStringLiteral(" CH 15"));
+    QCOMPARE(grid()->currentChannel(), 0);
+    const QStringList log = logPane()->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(log.size(), 1);
+    QVERIFY(log.first().startsWith(QStringLiteral("Reading configuration from ")));
+    QVERIFY(log.first().endsWith(QStringLiteral("Settings.ini")));
+}
+
+void TestMainWindow::menuItems_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("shortcut");
+
+    QTest::newRow("open") << "Open1" << "&Open..." << QKeySequence(QStringLiteral("Ctrl+O"));
+    QTest::newRow("save") << "Save1" << "&Save" << QKeySequence(QStringLiteral("Ctrl+S"));
+    QTest::newRow("exit") << "Exit1" << "E&xit" << QKeySequence(QStringLiteral("Alt+X"));
+    QTest::newRow("move up") << "MoveUp1" << "Move &Up" << QKeySequence(QStringLiteral("F2"));
+    QTest::newRow("move down") << "MoveDown1" << "Move &Down" << QKeySequence(QStringLiteral("F3"));
+    QTest::newRow("clear all") << "ClearAll1" << "&Clear All" << QKeySequence(QStringLiteral("Alt+C"));
+    QTest::newRow("insert line") << "InsertLine1" << "&Insert Line"
+                                 << QKeySequence(QStringLiteral("Ctrl+Ins"));
+    QTest::newRow("delete line") << "DeleteLine1" << "D&elete Line"
+                                 << QKeySequence(QStringLiteral("Ctrl+Del"));
+    QTest::newRow("usa standard") << "USAStandard1" << "&USA Standard"
+                                  << QKeySequence(QStringLiteral("Alt+U"));
+    QTest::newRow("upload") << "Upload1" << "&Upload" << QKeySequence(QStringLiteral("Ctrl+U"));
+    QTest::newRow("download") << "Download1" << "&Download" << QKeySequence(QStringLiteral("Ctrl+D"));
+}
+
+void TestMainWindow::menuItems()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, shortcut);
+    auto *item = m_form->findChild<QAction *>(name);
+    QVERIFY(item);
+    QCOMPARE(item->text(), caption);
+    QCOMPARE(item->shortcut(), shortcut);
+}
+
+void TestMainWindow::chooserMapsEntriesToPortNumbers()
+{
+    auto *chooser = m_form->findChild<QComboBox *>(QStringLiteral("cbCOM"));
+    QCOMPARE(chooser->count(), 64);
+    QCOMPARE(chooser->itemText(0), QStringLiteral("COM 1"));
+    QCOMPARE(chooser->itemText(63), QStringLiteral("COM 64"));
+    QVERIFY(!chooser->isEditable());
+    QCOMPARE(m_form->SelectedPortNumber(), 1); // the default when no settings exist
+    chooser->setCurrentIndex(2);
+    QCOMPARE(m_form->SelectedPortNumber(), 3);
+    chooser->setCurrentIndex(63);
+    QCOMPARE(m_form->SelectedPortNumber(), 64);
+    chooser->setCurrentIndex(-1);
+    QCOMPARE(m_form->SelectedPortNumber(), 0);
+}
+
+void TestMainWindow::logTrimming_data()
+{
+    QTest::addColumn<int>("linesBefore");
+    QTest::addColumn<int>("linesAdded");
+    QTest::addColumn<int>("linesAfter");
+    QTest::addColumn<QString>("firstLine");
+
+    QTest::newRow("250 plus one is not trimmed") << 250 << 1 << 251 << "line 1";
+    QTest::newRow("251 plus one keeps the 225 newest") << 251 << 1 << 226 << "line 27";
+    QTest::newRow("250 plus twenty lines is not trimmed") << 250 << 20 << 270 << "line 1";
+    QTest::newRow("270 plus one trims before appending") << 270 << 1 << 226 << "line 46";
+}
+
+void TestMainWindow::logTrimming()
+{
+    QFETCH(int, linesBefore);
+    QFETCH(int, linesAdded);
+    QFETCH(int, linesAfter);
+    QFETCH(QString, firstLine);
+
+    logPane()->clear();
+    for (int line = 1; line <= linesBefore; ++line)
+        m_form->Log(QStringLiteral("line %1").arg(line));
+    QStringList added;
+    for (int line = 1; line <= linesAdded; ++line)
+        added << QStringLiteral("new %1").arg(line);
+    m_form->Log(added.join(QStringLiteral("\r\n")));
+
+    const QStringList lines = logPane()->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), linesAfter);
+    QCOMPARE(lines.first(), firstLine);
+    QCOMPARE(lines.last(), added.last());
+}
+
+void TestMainWindow::logSplitsCrLfIntoLines()
+{
+    logPane()->clear();
+    m_form->Log(QStringLiteral("one\r\ntwo"));
+    m_form->Log(QString());
+    QCOMPARE(logPane()->toPlainText(), QStringLiteral("one\ntwo\n"));
+}
+
+void TestMainWindow::statWithEmptyTextBlanksStatusLine()
+{
+    m_form->Stat(QStringLiteral("something"));
+    QCOMPARE(StatusText(*m_form), QStringLiteral("something"));
+    m_form->Stat(QString());
+    QCOMPARE(StatusText(*m_form), QString());
+}
+
+void TestMainWindow::windowKeepsMinimumOuterSize()
+{
+    m_form->resize(100, 100);
+    QTRY_VERIFY(m_form->frameGeometry().width() >= 535);
+    QVERIFY(m_form->frameGeometry().height() >= 435);
+    m_form->resize(2000, 1500);
+    QCOMPARE(m_form->width(), 2000); // no upper limit
+}
+
+void TestMainWindow::typedTextsStayUnchanged()
+{
+    typeIntoChannel(2, QStringLiteral("462.5 MHz"));
+    typeIntoChannel(3, QStringLiteral("rubbish"));
+    QCOMPARE(grid()->channelText(2), QStringLiteral("462.5 MHz"));
+    QCOMPARE(grid()->channelText(3), QStringLiteral("rubbish"));
+}
+
+void TestMainWindow::editShortcuts_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("currentAfter");
+
+    const QStringList abc = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    auto padded = [](QStringList list) {
+        while (list.size() < ChannelCount)
+            list << QString();
+        return list;
+    };
+    QTest::newRow("F3 moves the text down and the current row follows")
+        << 0 << QKeySequence(Qt::Key_F3) << padded({QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}) << 1;
+    QTest::newRow("F2 on the first row changes nothing")
+        << 0 << QKeySequence(Qt::Key_F2) << padded(abc) << 0;
+    QTest::newRow("F2 moves the text up")
+        << 2 << QKeySequence(Qt::Key_F2) << padded({QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("b")}) << 1;
+    QTest::newRow("Ctrl+Insert opens an empty line")
+        << 1 << QKeySequence(Qt::CTRL | Qt::Key_Insert)
+        << padded({QStringLiteral("a"), QString(), QStringLiteral("b"), QStringLiteral("c")}) << 1;
+    QTest::newRow("Ctrl+Delete removes the current line")
+        << 0 << QKeySequence(Qt::CTRL | Qt::Key_Delete)
+        << padded({QStringLiteral("b"), QStringLiteral("c")}) << 0;
+    QTest::newRow("Alt+C clears all") << 1 << QKeySequence(Qt::ALT | Qt::Key_C) << padded({}) << 1;
+    QTest::newRow("Alt+U fills the US standard list")
+        << 5 << QKeySequence(Qt::ALT | Qt::Key_U)
+        << QStringLiteral("461.0250,461.0250,461.0750,461.1000,461.150,462.1250,462.3750,"
+                          "462.4000,464.5000,464.5500,464.6000,464.6250,464.6500,464.7000,"
+                          "464.7250,464.7500")
+               .split(QLatin1Char(','))
+        << 5;
+}
+
+void TestMainWindow::editShortcuts()
+{
+    QFETCH(int, current);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QStringList, expected);
+    QFETCH(int, currentAfter);
+
+    setTexts({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    grid()->setCurrentChannel(current);
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus); // the open cell editor: shortcuts must get past it
+    QTest::keySequence(focus, keys);
+    QCOMPARE(texts(), expected);
+    QCOMPARE(grid()->currentChannel(), currentAfter);
+    QCOMPARE(grid()->item(0, 0)->text(), QStringLiteral(" CH 00"));
+}
+
+void TestMainWindow::moveDownCarriesTextToLastRow()
+{
+    setTexts({QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("2")});
+    grid()->setCurrentChannel(0);
+    for (int press = 0; press < 20; ++press)
+        action("MoveDown1")->trigger();
+    QStringList expected = {QStringLiteral("1"), QStringLiteral("2")};
+    while (expected.size() < ChannelCount - 1)
+        expected << QString();
+    expected << QStringLiteral("x");
+    QCOMPARE(texts(), expected);
+    QCOMPARE(grid()->currentChannel(), 15);
+}
+
+void TestMainWindow::saveThenOpenRoundTrip()
+{
+    const QString path = m_home->path() + QStringLiteral("/plan.frq");
+    action("USAStandard1")->trigger();
+    chooseFileInNextDialog(path);
+    action("Save1")->trigger();
+    QCOMPARE(StatusText(*m_form), QStringLiteral("Frequency list saved to ") + QDir::toNativeSeparators(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.size(), 17);
+    QCOMPARE(lines.at(4), QByteArray("4 461.1500\r"));
+
+    action("ClearAll1")->trigger();
+    chooseFileInNextDialog(path);
+    action("Open1")->trigger();
+    QCOMPARE(StatusText(*m_form), QStringLiteral("Frequencies read from file ") + QDir::toNativeSeparators(path));
+    QCOMPARE(grid()->channelText(0), QStringLiteral("461.0250"));
+    QCOMPARE(grid()->channelText(4), QStringLiteral("461.1500"));
+    QCOMPARE(grid()->channelText(15), QStringLiteral("464.7500"));
+    QCOMPARE(m_form->SettingsFN, QDir::toNativeSeparators(path));
+}
+
+void TestMainWindow::openStopsAtBadLineAndShowsError()
+{
+    const QString path = m_home->path() + QStringLiteral("/bad.frq");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("462\r\nabc\r\n463\r\n");
+    file.close();
+    setTexts({QStringLiteral("old 0"), QStringLiteral("old 1")});
+
+    QString error;
+    HandleNextModal([&error, path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        dialog->selectFile(path);
+        HandleNextModal([&error](QWidget *box) {
+            error = qobject_cast<QMessageBox *>(box)->text();
+            qobject_cast<QMessageBox *>(box)->accept();
+        });
+        dialog->accept();
+    });
+    action("Open1")->trigger();
+    QCOMPARE(error, QStringLiteral("'abc' is not a valid floating point value"));
+    QCOMPARE(grid()->channelText(0), QStringLiteral("462.0000"));
+    QCOMPARE(grid()->channelText(1), QStringLiteral("old 1"));
+    QCOMPARE(StatusText(*m_form),
+             QStringLiteral("Read frequencies from ") + QDir::toNativeSeparators(path));
+}
