@@ -6,8 +6,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 namespace {
 // The line end the settings file is written with on this platform.
@@ -61,6 +63,7 @@ void writeAllSettings(TIniFile &ini)
                     QStringLiteral("/home/jos\u00e9/Quorvel Radio;1.frq"));
 }
 
+#ifdef Q_OS_UNIX
 // Makes file writes beyond `bytes` fail, as on a full disk, for as long as it lives.
 class FileSizeLimit
 {
@@ -87,6 +90,7 @@ private:
     void (*m_previousHandler)(int) = nullptr;
     bool m_active = false;
 };
+#endif
 } // namespace
 
 class TestIniFile : public QObject
@@ -377,6 +381,9 @@ void TestIniFile::parentThatIsAFileRaises()
 
 void TestIniFile::fullDiskKeepsThePreviousFile()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("a full disk is simulated with a file size limit, which needs Unix");
+#else
     const QByteArray before
         = iniText({"[FORM]", "Left=4", "Top=5", "", "", "[OPTIONS]", "COMPort=3"});
     QVERIFY(writeAll(fileName(), before));
@@ -390,6 +397,7 @@ void TestIniFile::fullDiskKeepsThePreviousFile()
     }
     QCOMPARE(readAll(fileName()), before);
     QCOMPARE(folderEntries(), entries);
+#endif
 }
 
 void TestIniFile::badInputNeverCrashes_data()

@@ -789,7 +789,10 @@ void TestUtility::folderExists_data()
     QTest::addColumn<bool>("expected");
     QTest::newRow("folder") << QStringLiteral("folder") << true;
     QTest::newRow("folder with trailing separator") << QStringLiteral("folder/") << true;
+#ifdef Q_OS_UNIX
+    // Windows makes shortcut files, not folder links.
     QTest::newRow("link to a folder") << QStringLiteral("link") << true;
+#endif
     QTest::newRow("regular file") << QStringLiteral("file.txt") << false;
     QTest::newRow("missing") << QStringLiteral("missing") << false;
     QTest::newRow("below a regular file") << QStringLiteral("file.txt/sub") << false;

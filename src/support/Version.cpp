@@ -1,0 +1,11 @@
+#include "Version.h"
+
+#include "verinfo.h"
+
+QString GetVersionString()
+{
+    static QString versionString;
+    if (versionString.isEmpty())
+        versionString = QStringLiteral("Ver: ") + GetVersionInfoValue(VersionItem::FileVersion);
+    return versionString;
+}
