@@ -1,0 +1,188 @@
+#include "FakeReceiver.h"
+#include "PortNames.h"
+#include "TComPort.h"
+#include "TestEnvironment.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+class ComPortTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void deviceNames_data();
+    void deviceNames();
+    void startsAtPortOne();
+    void portZeroNeverOpens();
+    void missingDeviceGivesTheReason();
+    void busyDeviceGivesTheReason();
+    void opensWithTheReceiversLineSettings();
+    void announcesWaitingBytes();
+    void closeDropsUnreadBytesWithoutNotice();
+};
+
+void ComPortTest::deviceNames_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<int>("comNumber");
+    QTest::addColumn<QString>("device");
+    const QByteArray ports
+        = "[FORM]\r\nLeft=1\r\n[PORTS]\r\nCOM3=/dev/ttyACM0\r\ncom7 = /dev/rfcomm1\r\n";
+    QTest::newRow("mapped port") << ports << 3 << QStringLiteral("/dev/ttyACM0");
+    QTest::newRow("key matched without case") << ports << 7 << QStringLiteral("/dev/rfcomm1");
+    QTest::newRow("unmapped port is a USB adapter") << ports << 4 << QStringLiteral("/dev/ttyUSB3");
+    QTest::newRow("COM 1 is the first USB adapter")
+        << QByteArray() << 1 << QStringLiteral("/dev/ttyUSB0");
+    QTest::newRow("COM 64 without settings")
+        << QByteArray() << 64 << QStringLiteral("/dev/ttyUSB63");
+    QTest::newRow("port 0 names no device") << ports << 0 << QString();
+}
+
+void ComPortTest::deviceNames()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(int, comNumber);
+    QFETCH(QString, device);
+    const TemporaryHome home;
+    QString settingsFile;
+    if (!settings.isEmpty()) {
+        settingsFile = home.path() + QStringLiteral("/Settings.ini");
+        QFile file(settingsFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(settings);
+    }
+    QCOMPARE(PortDeviceName(comNumber, settingsFile), device);
+    QCOMPARE(PortDeviceName(comNumber, home.path() + QStringLiteral("/missing.ini")).isEmpty(),
+             comNumber == 0);
+}
+
+void ComPortTest::startsAtPortOne()
+{
+    const TComPort port;
+    QCOMPARE(port.comNumber(), 1);
+    QVERIFY(!port.isOpen());
+}
+
+void ComPortTest::portZeroNeverOpens()
+{
+    TComPort port;
+    port.setComNumber(0);
+    QVERIFY(!port.open());
+    QVERIFY(!port.isOpen());
+    QVERIFY(port.failureReason().contains(QStringLiteral("COM 0")));
+}
+
+void ComPortTest::missingDeviceGivesTheReason()
+{
+    const TemporaryHome home;
+    const QString settingsFile = home.path() + QStringLiteral("/Settings.ini");
+    QFile file(settingsFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[PORTS]\r\nCOM2=" + QFile::encodeName(home.path()) + "/no-such-tty\r\n");
+    file.close();
+
+    TComPort port;
+    port.setSettingsFile(settingsFile);
+    port.setComNumber(2);
+    QVERIFY(!port.open());
+    QVERIFY(!port.isOpen());
+    const QString reason = port.failureReason();
+    QVERIFY2(reason.contains(home.path() + QStringLiteral("/no-such-tty")), qPrintable(reason));
+    QVERIFY2(reason.contains(QStringLiteral("does not exist")), qPrintable(reason));
+}
+
+void ComPortTest::busyDeviceGivesTheReason()
+{
+    const TemporaryHome home;
+    FakeReceiver receiver;
+    QVERIFY(receiver.isValid());
+    QVERIFY(receiver.writePortsFile(home.settingsFile(), 4));
+    TComPort first;
+    TComPort second;
+    for (TComPort *port : {&first, &second}) {
+        port->setSettingsFile(home.settingsFile());
+        port->setComNumber(4);
+    }
+    QVERIFY(first.open());
+
+    QVERIFY(!second.open());
+    const QString reason = second.failureReason();
+    QVERIFY2(reason.contains(receiver.slavePath()), qPrintable(reason));
+    QVERIFY2(reason.contains(QStringLiteral("in use by another program")), qPrintable(reason));
+    QVERIFY2(reason.contains(QStringLiteral("dialout")), qPrintable(reason));
+    QVERIFY(first.isOpen());
+}
+
+void ComPortTest::opensWithTheReceiversLineSettings()
+{
+    const TemporaryHome home;
+    FakeReceiver receiver;
+    QVERIFY(receiver.writePortsFile(home.settingsFile(), 9));
+    TComPort port;
+    port.setSettingsFile(home.settingsFile());
+    port.setComNumber(9);
+    QVERIFY2(port.open(), qPrintable(port.failureReason()));
+
+    const int probe
+        = ::open(QFile::encodeName(receiver.slavePath()).constData(), O_RDONLY | O_NOCTTY);
+    QVERIFY(probe >= 0);
+    termios line {};
+    QCOMPARE(tcgetattr(probe, &line), 0);
+    ::close(probe);
+    QCOMPARE(cfgetospeed(&line), speed_t(B9600));
+    QCOMPARE(cfgetispeed(&line), speed_t(B9600));
+    QCOMPARE(line.c_cflag & CSIZE, tcflag_t(CS8));
+    QCOMPARE(line.c_cflag & (PARENB | CSTOPB | CRTSCTS), tcflag_t(0));
+    QCOMPARE(line.c_iflag & (IXON | IXOFF | IXANY), tcflag_t(0));
+    QCOMPARE(line.c_oflag & OPOST, tcflag_t(0)); // bytes go out untouched
+}
+
+void ComPortTest::announcesWaitingBytes()
+{
+    const TemporaryHome home;
+    FakeReceiver receiver;
+    QVERIFY(receiver.writePortsFile(home.settingsFile(), 2));
+    TComPort port;
+    port.setSettingsFile(home.settingsFile());
+    port.setComNumber(2);
+    QVERIFY(port.open());
+    QByteArray taken;
+    connect(&port, &TComPort::OnTriggerAvail, &port, [&](quint16 count) {
+        QByteArray block(count, '\0');
+        block.resize(int(port.GetBlock(block.data(), count)));
+        QCOMPARE(block.size(), int(count));
+        taken += block;
+    });
+
+    const QByteArray bytes = QByteArray::fromHex("00FF0D0A2424");
+    receiver.send(bytes);
+    QTRY_COMPARE(taken, bytes);
+}
+
+void ComPortTest::closeDropsUnreadBytesWithoutNotice()
+{
+    const TemporaryHome home;
+    FakeReceiver receiver;
+    QVERIFY(receiver.writePortsFile(home.settingsFile(), 2));
+    TComPort port;
+    port.setSettingsFile(home.settingsFile());
+    port.setComNumber(2);
+    QVERIFY(port.open());
+    const QSignalSpy notices(&port, &TComPort::OnTriggerAvail);
+
+    receiver.send("late reply");
+    port.close();
+    QTest::qWait(100);
+
+    QVERIFY(!port.isOpen());
+    QCOMPARE(notices.count(), 0);
+}
+
+QTEST_GUILESS_MAIN(ComPortTest)
+#include "tst_comport.moc"

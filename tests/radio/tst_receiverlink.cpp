@@ -1,0 +1,291 @@
+#include "CommandFrame.h"
+#include "FakeReceiver.h"
+#include "LogRecorder.h"
+#include "ReceiverLink.h"
+#include "TestEnvironment.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <limits>
+
+namespace {
+constexpr int ComNumber = 3;
+
+const QByteArray ReadFrame = QByteArray::fromHex("242456531B0640857A0000BF180D0A");
+const QByteArray SetChannel0Frame = QByteArray::fromHex("242456531B0940847B03000012903E170D0A");
+
+// A read reply: channel 0 at 461.025, channel 1 at 0, channel 2 at 819.1875, then 400 + i.
+QByteArray readReply()
+{
+    QByteArray reply(51, '\x5A');
+    reply.replace(13, 6, QByteArray::fromHex("12900000FFFF"));
+    for (int i = 3; i < 16; ++i) {
+        const int code = (400 + i) * 80;
+        reply[13 + 2 * i] = char(code & 0xFF);
+        reply[14 + 2 * i] = char(code >> 8);
+    }
+    return reply;
+}
+} // namespace
+
+class ReceiverLinkTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void readDecodesAllChannels_data();
+    void readDecodesAllChannels();
+    void readFailureLeavesFrequencies();
+    void readRefusesWrongArraySize();
+    void unopenedPortReportsTheReason();
+    void setIsAcknowledged();
+    void setFailsWithoutAnswer();
+    void setRefusesBadArguments_data();
+    void setRefusesBadArguments();
+    void commandDuringAnotherIsRefused();
+    void abortEndsTheWaitAndClosesThePort();
+    void busyIsSignalled();
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<FakeReceiver> m_receiver;
+    std::unique_ptr<ReceiverLink> m_link;
+    std::unique_ptr<LogRecorder> m_log;
+    QStringList m_directLog;
+};
+
+void ReceiverLinkTest::init()
+{
+    m_home = std::make_unique<TemporaryHome>();
+    m_receiver = std::make_unique<FakeReceiver>();
+    QVERIFY(m_receiver->isValid());
+    QVERIFY(m_receiver->writePortsFile(m_home->settingsFile(), ComNumber));
+    m_link = std::make_unique<ReceiverLink>();
+    m_link->setSettingsFile(m_home->settingsFile());
+    m_directLog.clear();
+    m_link->setDirectLog([this](const QString &text) { m_directLog.append(text); });
+    m_log = std::make_unique<LogRecorder>();
+}
+
+void ReceiverLinkTest::cleanup()
+{
+    m_log.reset();
+    m_link.reset();
+    m_receiver.reset();
+    m_home.reset();
+}
+
+void ReceiverLinkTest::readDecodesAllChannels_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QString>("thirdLine");
+    QTest::newRow("point locale") << pointLocale() << QStringLiteral("Ch 00  461.025")
+                                  << QStringLiteral("Ch 02  819.188");
+    QTest::newRow("comma locale") << commaLocale() << QStringLiteral("Ch 00  461,025")
+                                  << QStringLiteral("Ch 02  819,188");
+}
+
+void ReceiverLinkTest::readDecodesAllChannels()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, firstLine);
+    QFETCH(QString, thirdLine);
+    const ScopedLocale scopedLocale(locale);
+    m_receiver->setReply(readReply());
+    QVector<long double> frq(16, -1.0L);
+
+    QVERIFY(m_link->GPS_ReadRadioFrequencies(ComNumber, frq));
+
+    QCOMPARE(m_receiver->received().toHex(' '), ReadFrame.toHex(' '));
+    QVERIFY(frq.at(0) == 461.025L);
+    QVERIFY(frq.at(1) == 0.0L);
+    QVERIFY(frq.at(2) == 819.1875L);
+    for (int i = 3; i < 16; ++i)
+        QVERIFY(frq.at(i) == 400.0L + i);
+    const QStringList &log = m_log->messages;
+    QCOMPARE(log.size(), 3 + 16);
+    QCOMPARE(log.at(0), QStringLiteral(">>>>> Read Radio Channel Frequencies <<<<<"));
+    QCOMPARE(log.at(1), QStringLiteral("Send \r\n") + HexDump(ReadFrame));
+    QVERIFY(log.at(2).startsWith(QStringLiteral("Received 51 characters in ")));
+    QCOMPARE(log.at(3), firstLine);
+    QCOMPARE(log.at(4), QStringLiteral("Ch 01  0") + locale.decimalPoint() + QStringLiteral("000"));
+    QCOMPARE(log.at(5), thirdLine);
+    QCOMPARE(log.at(18),
+             QStringLiteral("Ch 15  415") + locale.decimalPoint() + QStringLiteral("000"));
+    QVERIFY(!m_link->port().isOpen());
+}
+
+void ReceiverLinkTest::readFailureLeavesFrequencies()
+{
+    m_receiver->setReply(readReply().left(50));
+    QVector<long double> frq(16, 123.0L);
+
+    QVERIFY(!m_link->GPS_ReadRadioFrequencies(ComNumber, frq));
+
+    QCOMPARE(frq, QVector<long double>(16, 123.0L));
+    QCOMPARE(m_log->messages.last(), QStringLiteral("!!!!! Read radio frequencies failed!"));
+    QVERIFY(!m_link->port().isOpen());
+}
+
+void ReceiverLinkTest::readRefusesWrongArraySize()
+{
+    QVector<long double> frq(15, 1.0L);
+    QVERIFY(!m_link->GPS_ReadRadioFrequencies(ComNumber, frq));
+    QCOMPARE(m_log->messages,
+             (QStringList {QStringLiteral(">>>>> Read Radio Channel Frequencies <<<<<"),
+                           QStringLiteral("!!!!! frq must be [0..15]!")}));
+    QCOMPARE(frq.size(), 15);
+    QTest::qWait(20);
+    QVERIFY(m_receiver->received().isEmpty());
+}
+
+void ReceiverLinkTest::unopenedPortReportsTheReason()
+{
+    QVector<long double> frq(16, 1.0L);
+    QVERIFY(!m_link->GPS_ReadRadioFrequencies(64, frq));
+    QCOMPARE(m_log->messages.size(), 1);
+    QCOMPARE(m_log->errors.size(), 2);
+    QCOMPARE(m_log->errors.at(0), QStringLiteral("Unable to open selected COM port!"));
+    QVERIFY2(m_log->errors.at(1).contains(QStringLiteral("/dev/ttyUSB63")),
+             qPrintable(m_log->errors.at(1)));
+
+    m_log->errors.clear();
+    QVERIFY(!m_link->GPS_SetRadioFrequencies(0, 0, 461.025L));
+    QCOMPARE(m_directLog, QStringList {HexDump(SetChannel0Frame)});
+    QCOMPARE(m_log->errors.size(), 2);
+    QVERIFY(m_log->errors.at(1).contains(QStringLiteral("COM 0")));
+}
+
+void ReceiverLinkTest::setIsAcknowledged()
+{
+    const ScopedLocale locale(pointLocale());
+    m_receiver->setReply(QByteArray(19, '\x11'));
+
+    QVERIFY(m_link->GPS_SetRadioFrequencies(ComNumber, 0, 461.025L));
+
+    QCOMPARE(m_receiver->received().toHex(' '), SetChannel0Frame.toHex(' '));
+    QCOMPARE(m_directLog, QStringList {HexDump(SetChannel0Frame)});
+    const QStringList &log = m_log->messages;
+    QCOMPARE(log.size(), 4);
+    QCOMPARE(log.at(0), QStringLiteral(">>>>> Set Radio Channel 0 to 461.025 MHz"));
+    QCOMPARE(log.at(1), QStringLiteral("Send \r\n") + HexDump(SetChannel0Frame));
+    QVERIFY(log.at(2).startsWith(QStringLiteral("Received 19 characters in ")));
+    QCOMPARE(log.at(3), QStringLiteral("  > Radio Frequency Set Succesful"));
+    QVERIFY(!m_link->port().isOpen());
+}
+
+void ReceiverLinkTest::setFailsWithoutAnswer()
+{
+    m_receiver->setReply(QByteArray(18, '\x11'));
+    QVERIFY(!m_link->GPS_SetRadioFrequencies(ComNumber, 15, 464.75L));
+    QCOMPARE(m_receiver->received().toHex(' '),
+             QByteArray::fromHex("242456531B0940847B03000F3C911E170D0A").toHex(' '));
+    QCOMPARE(m_log->messages.last(), QStringLiteral("!!!!! Radio Frequency Set FAILED!"));
+    QVERIFY(!m_link->port().isOpen());
+}
+
+void ReceiverLinkTest::setRefusesBadArguments_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<long double>("megahertz");
+    QTest::addColumn<QString>("openingLine");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("channel 16") << 16 << 461.025L
+                                << QStringLiteral(">>>>> Set Radio Channel 16 to 461.025 MHz")
+                                << QStringLiteral(
+                                       "!Bad Radio Channel! Channel = 16; should be 0..15.");
+    QTest::newRow("channel -1") << -1 << 461.025L
+                                << QStringLiteral(">>>>> Set Radio Channel -1 to 461.025 MHz")
+                                << QStringLiteral(
+                                       "!Bad Radio Channel! Channel = -1; should be 0..15.");
+    QTest::newRow("819.2 MHz") << 0 << 819.2L
+                               << QStringLiteral(">>>>> Set Radio Channel 0 to 819.200 MHz")
+                               << QStringLiteral("!Bad Radio frequency! frequency = 819.2 MHz");
+    QTest::newRow("0.0124 MHz") << 5 << 0.0124L
+                                << QStringLiteral(">>>>> Set Radio Channel 5 to 0.012 MHz")
+                                << QStringLiteral("!Bad Radio frequency! frequency = 0.0 MHz");
+    QTest::newRow("grouped thousands")
+        << 1 << 1234.5L << QStringLiteral(">>>>> Set Radio Channel 1 to 1234.500 MHz")
+        << QStringLiteral("!Bad Radio frequency! frequency = 1,234.5 MHz");
+    QTest::newRow("not a number") << 2 << std::numeric_limits<long double>::quiet_NaN()
+                                  << QStringLiteral(">>>>> Set Radio Channel 2 to NAN MHz")
+                                  << QStringLiteral("!Bad Radio frequency! frequency = NAN MHz");
+}
+
+void ReceiverLinkTest::setRefusesBadArguments()
+{
+    QFETCH(int, channel);
+    QFETCH(long double, megahertz);
+    QFETCH(QString, openingLine);
+    QFETCH(QString, refusal);
+    const ScopedLocale locale(pointLocale());
+    m_receiver->setReply(QByteArray(19, '\x11'));
+
+    QVERIFY(!m_link->GPS_SetRadioFrequencies(ComNumber, channel, megahertz));
+
+    QCOMPARE(m_log->messages, (QStringList {openingLine, refusal}));
+    QVERIFY(m_log->errors.isEmpty());
+    QVERIFY(m_directLog.isEmpty());
+    QTest::qWait(20);
+    QVERIFY(m_receiver->received().isEmpty());
+}
+
+void ReceiverLinkTest::commandDuringAnotherIsRefused()
+{
+    bool innerResult = true;
+    QTimer::singleShot(50, m_link.get(), [&] {
+        innerResult = m_link->GPS_SetRadioFrequencies(ComNumber, 1, 462.0L);
+        m_receiver->setReply(readReply());
+        m_receiver->send(readReply());
+    });
+    QVector<long double> frq(16, 0.0L);
+
+    QVERIFY(m_link->GPS_ReadRadioFrequencies(ComNumber, frq));
+
+    QVERIFY(!innerResult);
+    QCOMPARE(m_receiver->frames().size(), 1);
+    QVERIFY(m_log->messages.contains(
+        QStringLiteral("!!!!! Another command is using the GPS link; request refused.")));
+    QVERIFY(frq.at(0) == 461.025L);
+}
+
+void ReceiverLinkTest::abortEndsTheWaitAndClosesThePort()
+{
+    QTimer::singleShot(50, m_link.get(), [&] { m_link->abort(); });
+    QVector<long double> frq(16, 7.0L);
+
+    QVERIFY(!m_link->GPS_ReadRadioFrequencies(ComNumber, frq));
+
+    QVERIFY(m_link->isAborted());
+    QVERIFY(!m_link->port().isOpen());
+    QCOMPARE(frq, QVector<long double>(16, 7.0L));
+    QCOMPARE(m_log->messages.last(), QStringLiteral("!!!!! Read radio frequencies failed!"));
+}
+
+void ReceiverLinkTest::busyIsSignalled()
+{
+    QSignalSpy busy(m_link.get(), &ReceiverLink::busyChanged);
+    bool busyDuringWait = false;
+    QTimer::singleShot(20, m_link.get(), [&] {
+        busyDuringWait = m_link->isBusy();
+        m_receiver->send(QByteArray(19, '\x11'));
+    });
+
+    QVERIFY(m_link->GPS_SetRadioFrequencies(ComNumber, 4, 450.0L));
+
+    QVERIFY(busyDuringWait);
+    QVERIFY(!m_link->isBusy());
+    QCOMPARE(busy.count(), 2);
+    QCOMPARE(busy.at(0).at(0).toBool(), true);
+    QCOMPARE(busy.at(1).at(0).toBool(), false);
+}
+
+QTEST_GUILESS_MAIN(ReceiverLinkTest)
+#include "tst_receiverlink.moc"

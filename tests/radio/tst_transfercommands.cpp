@@ -1,0 +1,242 @@
+#include "ChannelPlan.h"
+#include "FakeReceiver.h"
+#include "LogRecorder.h"
+#include "ReceiverLink.h"
+#include "TestEnvironment.h"
+#include "TransferCommands.h"
+
+#include <QTest>
+#include <QTimer>
+
+namespace {
+constexpr int ComNumber = 6;
+
+QByteArray setFrame(int channel, int code)
+{
+    QByteArray payload = QByteArray::fromHex("56531B0940847B0300");
+    payload.append(char(channel));
+    payload.append(char(code & 0xFF));
+    payload.append(char(code >> 8));
+    char check = 0;
+    for (const char byte : payload.mid(4))
+        check ^= byte;
+    payload.append(check);
+    return QByteArray::fromHex("2424") + payload + QByteArray::fromHex("170D0A");
+}
+
+// The window's side: sixteen channel texts and the status lines shown.
+struct FakeWindow
+{
+    ChannelTexts texts;
+    QStringList statusLines;
+    std::function<void(const QString &)> onStat;
+
+    TransferView view()
+    {
+        return TransferView {[this](int channel) { return texts.at(channel); },
+                             [this](int channel, const QString &text) { texts.at(channel) = text; },
+                             [this](const QString &text) {
+                                 statusLines.append(text);
+                                 if (onStat)
+                                     onStat(text);
+                             }};
+    }
+};
+} // namespace
+
+class TransferCommandsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void downloadFillsEveryChannel();
+    void failedDownloadLeavesTheTable();
+    void uploadSendsValidChannelsOnly();
+    void uploadWithoutValidChannelSendsNothing();
+    void uploadCountsUnacknowledgedChannels();
+    void uploadReadsEachTextWhenReached();
+    void requestDuringTransferIsRefused_data();
+    void requestDuringTransferIsRefused();
+    void abortStopsTheUpload();
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<FakeReceiver> m_receiver;
+    std::unique_ptr<ReceiverLink> m_link;
+    std::unique_ptr<LogRecorder> m_log;
+    std::unique_ptr<ScopedLocale> m_locale;
+};
+
+void TransferCommandsTest::init()
+{
+    m_locale = std::make_unique<ScopedLocale>(pointLocale());
+    m_home = std::make_unique<TemporaryHome>();
+    m_receiver = std::make_unique<FakeReceiver>();
+    QVERIFY(m_receiver->isValid());
+    QVERIFY(m_receiver->writePortsFile(m_home->settingsFile(), ComNumber));
+    m_link = std::make_unique<ReceiverLink>();
+    m_link->setSettingsFile(m_home->settingsFile());
+    m_log = std::make_unique<LogRecorder>();
+}
+
+void TransferCommandsTest::cleanup()
+{
+    m_log.reset();
+    m_link.reset();
+    m_receiver.reset();
+    m_home.reset();
+    m_locale.reset();
+}
+
+void TransferCommandsTest::downloadFillsEveryChannel()
+{
+    QByteArray reply(51, '\0');
+    reply.replace(13, 4, QByteArray::fromHex("12903C91")); // 461.025, 464.75, the rest 0
+    m_receiver->setReply(reply);
+    FakeWindow window;
+    window.texts.fill(QStringLiteral("old"));
+
+    RunDownload(*m_link, ComNumber, window.view());
+
+    QCOMPARE(window.texts.at(0), QStringLiteral("461.0250"));
+    QCOMPARE(window.texts.at(1), QStringLiteral("464.7500"));
+    for (int i = 2; i < 16; ++i)
+        QCOMPARE(window.texts.at(i), QStringLiteral("0.0000"));
+    QCOMPARE(window.statusLines, QStringList {QStringLiteral("Frequencies downloaded from GPS.")});
+}
+
+void TransferCommandsTest::failedDownloadLeavesTheTable()
+{
+    m_receiver->setReply(QByteArray(50, '\x12'));
+    FakeWindow window;
+    window.texts.fill(QStringLiteral("old"));
+    const ChannelTexts before = window.texts;
+
+    RunDownload(*m_link, ComNumber, window.view());
+
+    QVERIFY(window.texts == before);
+    QCOMPARE(window.statusLines,
+             QStringList {QStringLiteral("ERROR! Unable to download frequencies from GPS!")});
+}
+
+void TransferCommandsTest::uploadSendsValidChannelsOnly()
+{
+    m_receiver->setReply(QByteArray(19, '\x01'));
+    FakeWindow window;
+    window.texts.at(0) = QStringLiteral("100");
+    window.texts.at(1) = QStringLiteral("99.9999");
+    window.texts.at(2) = QStringLiteral("800.0001");
+    window.texts.at(3) = QStringLiteral("abc");
+    window.texts.at(4) = QStringLiteral("461.0250 MHz");
+    window.texts.at(15) = QStringLiteral("800");
+
+    RunUpload(*m_link, ComNumber, window.view());
+
+    QCOMPARE(m_receiver->frames(),
+             (QList<QByteArray> {setFrame(0, 8000), setFrame(4, 36882), setFrame(15, 64000)}));
+    QCOMPARE(
+        window.statusLines,
+        (QStringList {QStringLiteral(" Set channel 0 to 100.0000 MHz"), QStringLiteral(" Delay..."),
+                      QStringLiteral(" Set channel 4 to 461.0250 MHz"), QStringLiteral(" Delay..."),
+                      QStringLiteral(" Set channel 15 to 800.0000 MHz"),
+                      QStringLiteral(" Delay..."), QStringLiteral("Channels uploaded to GPS.")}));
+}
+
+void TransferCommandsTest::uploadWithoutValidChannelSendsNothing()
+{
+    FakeWindow window;
+    window.texts.at(7) = QStringLiteral("12");
+
+    RunUpload(*m_link, ComNumber, window.view());
+
+    QCOMPARE(window.statusLines, QStringList {QStringLiteral("Channels uploaded to GPS.")});
+    QVERIFY(m_log->messages.isEmpty());
+    QVERIFY(m_log->errors.isEmpty());
+}
+
+void TransferCommandsTest::uploadCountsUnacknowledgedChannels()
+{
+    FakeWindow window;
+    window.texts.at(0) = QStringLiteral("450");
+    window.texts.at(1) = QStringLiteral("451");
+    window.texts.at(2) = QStringLiteral("452");
+    // The receiver stays silent for channel 1 only.
+    window.onStat = [this](const QString &text) {
+        if (text.startsWith(QStringLiteral(" Set channel ")))
+            m_receiver->setReply(text.startsWith(QStringLiteral(" Set channel 1 "))
+                                     ? QByteArray()
+                                     : QByteArray(19, '\x01'));
+    };
+
+    RunUpload(*m_link, ComNumber, window.view());
+
+    QCOMPARE(m_receiver->frames().size(), 3);
+    QCOMPARE(window.statusLines.last(),
+             QStringLiteral("ERROR! Unable to upload 1 of 3 channels to GPS!"));
+    QCOMPARE(m_log->messages.count(QStringLiteral("!!!!! Radio Frequency Set FAILED!")), 1);
+}
+
+void TransferCommandsTest::uploadReadsEachTextWhenReached()
+{
+    m_receiver->setReply(QByteArray(19, '\x01'));
+    FakeWindow window;
+    window.texts.at(0) = QStringLiteral("450");
+    window.texts.at(9) = QStringLiteral("455");
+    // The user edits channel 9 while channel 0 is being sent.
+    window.onStat = [&window](const QString &text) {
+        if (text.startsWith(QStringLiteral(" Set channel 0 ")))
+            window.texts.at(9) = QStringLiteral("465.5");
+    };
+
+    RunUpload(*m_link, ComNumber, window.view());
+
+    QCOMPARE(m_receiver->frames(), (QList<QByteArray> {setFrame(0, 36000), setFrame(9, 37240)}));
+}
+
+void TransferCommandsTest::requestDuringTransferIsRefused_data()
+{
+    QTest::addColumn<bool>("outerIsUpload");
+    QTest::addColumn<bool>("innerIsUpload");
+    QTest::newRow("upload during download") << false << true;
+    QTest::newRow("download during upload") << true << false;
+    QTest::newRow("download during download") << false << false;
+}
+
+void TransferCommandsTest::requestDuringTransferIsRefused()
+{
+    QFETCH(bool, outerIsUpload);
+    QFETCH(bool, innerIsUpload);
+    FakeWindow outer;
+    outer.texts.at(0) = QStringLiteral("450");
+    FakeWindow inner;
+    inner.texts.fill(QStringLiteral("460"));
+    QTimer::singleShot(50, m_link.get(), [&] {
+        (innerIsUpload ? RunUpload : RunDownload)(*m_link, ComNumber, inner.view());
+    });
+
+    (outerIsUpload ? RunUpload : RunDownload)(*m_link, ComNumber, outer.view());
+
+    QCOMPARE(inner.statusLines, QStringList {BusyStatusText()});
+    QCOMPARE(m_receiver->frames().size(), 1);
+    QVERIFY(!m_link->isBusy());
+}
+
+void TransferCommandsTest::abortStopsTheUpload()
+{
+    FakeWindow window;
+    window.texts.fill(QStringLiteral("450"));
+    QTimer::singleShot(50, m_link.get(), [this] { m_link->abort(); });
+
+    RunUpload(*m_link, ComNumber, window.view());
+
+    QCOMPARE(m_receiver->frames().size(), 1);
+    QCOMPARE(window.statusLines.last(), QStringLiteral("ERROR! Upload to GPS aborted."));
+    QVERIFY(!m_link->port().isOpen());
+    QVERIFY(!m_link->isBusy());
+}
+
+QTEST_GUILESS_MAIN(TransferCommandsTest)
+#include "tst_transfercommands.moc"
