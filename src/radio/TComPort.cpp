@@ -122,8 +122,13 @@ void TComPort::handleError(QSerialPort::SerialPortError error)
     if (!m_port.isOpen())
         return;
     // QSerialPort repeats a read error for as long as the port stays open: close it at once.
-    m_failureReason = QStringLiteral("COM %1 (%2) failed: %3.")
-                          .arg(QString::number(m_comNumber), m_openDevice, m_port.errorString());
+    const QString what = error == QSerialPort::ResourceError
+        ? QStringLiteral("the device was removed or the line hung up")
+        : error == QSerialPort::ReadError ? QStringLiteral("reading failed")
+                                          : QStringLiteral("writing failed");
+    m_failureReason
+        = QStringLiteral("COM %1 (%2) failed: %3 (%4).")
+              .arg(QString::number(m_comNumber), m_openDevice, what, m_port.errorString());
     m_port.close();
     m_port.clearError();
     Q_EMIT portFailed();
