@@ -34,8 +34,6 @@ namespace {
 constexpr int PortCount = 64;
 constexpr int MinimumOuterWidth = 535;
 constexpr int MinimumOuterHeight = 435;
-constexpr int DesignClientWidth = 521;
-constexpr int DesignClientHeight = 365;
 
 const QString FormSection = QStringLiteral("FORM");
 const QString OptionsSection = QStringLiteral("OPTIONS");
@@ -60,7 +58,8 @@ TQuorvelRadioFreqForm::TQuorvelRadioFreqForm(QWidget *parent)
     m_link->setDirectLog([this](const QString &text) { Log(text); });
     connect(m_link, &ReceiverLink::busyChanged, this, &TQuorvelRadioFreqForm::setTransferBusy);
     FormConstrainedResize();
-    resize(DesignClientWidth, DesignClientHeight + menuBar()->sizeHint().height());
+    // The designed client area with its frame and menu bar is exactly the minimum outer size.
+    resize(minimumSize());
     FormCreate();
 }
 
@@ -251,8 +250,9 @@ void TQuorvelRadioFreqForm::readSettings()
     const int top = ini.ReadInteger(FormSection, QStringLiteral("Top"), y());
     if (top != y())
         move(x(), top);
-    setOuterWidth(ini.ReadInteger(FormSection, QStringLiteral("Width"), frameGeometry().width()));
-    setOuterHeight(ini.ReadInteger(FormSection, QStringLiteral("Height"), frameGeometry().height()));
+    const QSize outer = frameGeometry().size();
+    setOuterWidth(ini.ReadInteger(FormSection, QStringLiteral("Width"), outer.width()));
+    setOuterHeight(ini.ReadInteger(FormSection, QStringLiteral("Height"), outer.height()));
     const int port = ini.ReadInteger(OptionsSection, QStringLiteral("COMPort"), 1);
     cbCOM->setCurrentIndex(IntBetween(port, 1, PortCount) ? port - 1 : -1);
     SettingsFN = ini.ReadString(OptionsSection, QStringLiteral("SettingsFN"),
@@ -291,6 +291,12 @@ void TQuorvelRadioFreqForm::FormConstrainedResize()
     // The limits are for the outer size; Qt's minimum applies to the inner one.
     const QSize extra = frameExtra();
     setMinimumSize(MinimumOuterWidth - extra.width(), MinimumOuterHeight - extra.height());
+    if (extra == m_frameExtra)
+        return;
+    // Many systems add the frame only when the window is first displayed: the outer size
+    // (stored, or the designed one) must still be the outer size then.
+    resize(size() - (extra - m_frameExtra));
+    m_frameExtra = extra;
 }
 
 void TQuorvelRadioFreqForm::showEvent(QShowEvent *event)

@@ -87,6 +87,8 @@ void TestMainWindow::typeIntoChannel(int channel, const QString &text)
     editor->selectAll();
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its text over from the event loop.
+    QTRY_COMPARE(grid()->channelText(channel), text);
 }
 
 void TestMainWindow::setTexts(const QStringList &values)
@@ -109,7 +111,7 @@ void TestMainWindow::chooseFileInNextDialog(const QString &path)
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         dialog->selectFile(path);
-        dialog->accept();
+        static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept is protected
     });
 }
 
@@ -189,36 +191,34 @@ void TestMainWindow::chooserMapsEntriesToPortNumbers()
 
 void TestMainWindow::logTrimming_data()
 {
-    QTest::addColumn<int>("linesBefore");
-    QTest::addColumn<int>("linesAdded");
+    QTest::addColumn<QList<int>>("batches"); // lines given to each call of Log
     QTest::addColumn<int>("linesAfter");
     QTest::addColumn<QString>("firstLine");
 
-    QTest::newRow("250 plus one is not trimmed") << 250 << 1 << 251 << "line 1";
-    QTest::newRow("251 plus one keeps the 225 newest") << 251 << 1 << 226 << "line 27";
-    QTest::newRow("250 plus twenty lines is not trimmed") << 250 << 20 << 270 << "line 1";
-    QTest::newRow("270 plus one trims before appending") << 270 << 1 << 226 << "line 46";
+    QTest::newRow("250 plus one is not trimmed") << QList<int>{250, 1} << 251 << "line 1";
+    QTest::newRow("251 plus one keeps the 225 newest") << QList<int>{251, 1} << 226 << "line 27";
+    QTest::newRow("250 plus twenty lines is not trimmed") << QList<int>{250, 20} << 270 << "line 1";
+    QTest::newRow("270 plus one trims before appending") << QList<int>{250, 20, 1} << 226 << "line 46";
 }
 
 void TestMainWindow::logTrimming()
 {
-    QFETCH(int, linesBefore);
-    QFETCH(int, linesAdded);
+    QFETCH(QList<int>, batches);
     QFETCH(int, linesAfter);
     QFETCH(QString, firstLine);
 
     logPane()->clear();
-    for (int line = 1; line <= linesBefore; ++line)
-        m_form->Log(QStringLiteral("line %1").arg(line));
-    QStringList added;
-    for (int line = 1; line <= linesAdded; ++line)
-        added << QStringLiteral("new %1").arg(line);
-    m_form->Log(added.join(QStringLiteral("\r\n")));
-
+    int next = 1;
+    for (const int size : batches) {
+        QStringList batch;
+        for (int line = 0; line < size; ++line)
+            batch << QStringLiteral("line %1").arg(next++);
+        m_form->Log(batch.join(QStringLiteral("\r\n")));
+    }
     const QStringList lines = logPane()->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), linesAfter);
     QCOMPARE(lines.first(), firstLine);
-    QCOMPARE(lines.last(), added.last());
+    QCOMPARE(lines.last(), QStringLiteral("line %1").arg(next - 1));
 }
 
 void TestMainWindow::logSplitsCrLfIntoLines()
@@ -360,7 +360,7 @@ void TestMainWindow::openStopsAtBadLineAndShowsError()
             error = qobject_cast<QMessageBox *>(box)->text();
             qobject_cast<QMessageBox *>(box)->accept();
         });
-        dialog->accept();
+        static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept is protected
     });
     action("Open1")->trigger();
     QCOMPARE(error, QStringLiteral("'abc' is not a valid floating point value"));
@@ -369,3 +369,59 @@ void TestMainWindow::openStopsAtBadLineAndShowsError()
     QCOMPARE(StatusText(*m_form),
              QStringLiteral("Read frequencies from ") + QDir::toNativeSeparators(path));
 }
+
+void TestMainWindow::cancelledDialogChangesNothing()
+{
+    m_form->Stat(QStringLiteral("before"));
+    const QString before = m_form->SettingsFN;
+    HandleNextModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
+    action("Open1")->trigger();
+    HandleNextModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
+    action("Save1")->trigger();
+    QCOMPARE(StatusText(*m_form), QStringLiteral("before"));
+    QCOMPARE(m_form->SettingsFN, before);
+}
+
+void TestMainWindow::textFilterShowsTextFiles()
+{
+    const QString folder = m_home->path() + QStringLiteral("/lists");
+    QVERIFY(QDir().mkpath(folder));
+    for (const char *name : {"a.txt", "b.prn", "c.csv", "d.frq", "e.doc"}) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    m_form->SettingsFN = folder + QStringLiteral("/d.frq");
+    QStringList shown;
+    HandleNextModal([&shown](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        // As a user picks it: the combo box reports the activation.
+        types->setCurrentIndex(1);
+        Q_EMIT types->activated(1);
+        Q_EMIT types->textActivated(types->itemText(1));
+        auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
+        QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 3);
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+            shown << list->model()->index(row, 0, list->rootIndex()).data().toString();
+        dialog->reject();
+    });
+    action("Open1")->trigger();
+    shown.sort();
+    QCOMPARE(shown, QStringList({QStringLiteral("a.txt"), QStringLiteral("b.prn"),
+                                 QStringLiteral("c.csv")}));
+}
+
+void TestMainWindow::exitClosesAndWritesSettings()
+{
+    action("Exit1")->trigger();
+    QVERIFY(!m_form->isVisible());
+    QFile settings(m_home->settingsFile());
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    const QByteArray content = settings.readAll();
+    QVERIFY(content.indexOf("[FORM]") >= 0);
+    QVERIFY(content.indexOf("[FORM]") < content.indexOf("[OPTIONS]"));
+    QVERIFY(content.contains("COMPort=1"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
