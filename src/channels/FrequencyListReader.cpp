@@ -12,17 +12,6 @@ namespace {
 // Far beyond any real list line; keeps a binary or endless file from filling the memory.
 constexpr qint64 MaximumLineLength = 1024 * 1024;
 
-QString trimControls(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 // Where the decimal separator is a comma, the comma cannot also split a line: the writer puts
 // one inside every frequency.
 QString tokenDelimiters()
@@ -73,7 +62,7 @@ void ReadFrequencyList(QIODevice &device, ChannelTexts &texts)
     QByteArray buffer(MaximumLineLength + 2, Qt::Uninitialized);
     int lineNumber = 0;
     while (!device.atEnd()) {
-        QString line = trimControls(nextLine(device, buffer, ++lineNumber));
+        QString line = TrimControls(nextLine(device, buffer, ++lineNumber));
         if (line.isEmpty() || FirstChar(line) == QLatin1Char(';'))
             continue;
         const long double first = StrToFloatPlain(NextToken(line, delimiters));

@@ -32,18 +32,6 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// Removes every character of code 32 or below from both ends.
-QString trimControls(const QString &text)
-{
-    int begin = 0;
-    int end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QString withoutThousandsSeparators(QString text)
 {
     const QString separator = thousandsSeparator();
@@ -126,6 +114,17 @@ QChar FirstChar(const QString &text)
     return text.isEmpty() ? QLatin1Char(' ') : text.at(0);
 }
 
+QString TrimControls(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 32)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 32)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 QString NextToken(QString &text, const QString &delimiters)
 {
     if (text.isEmpty())
@@ -167,7 +166,7 @@ long double StrToFloatPlain(const QString &text)
 
 long double StrToFloatDef(const QString &text, long double fallback)
 {
-    const QString plain = withoutThousandsSeparators(trimControls(text));
+    const QString plain = withoutThousandsSeparators(TrimControls(text));
     const QString decimal = decimalSeparator();
     int length = 0;
     while (length < plain.size()) {
@@ -248,7 +247,7 @@ QString FloatToFixed(long double value, int decimals)
 
 QString GroupDigits(const QString &plainNumber)
 {
-    QString text = trimControls(plainNumber);
+    QString text = TrimControls(plainNumber);
     if (text.isEmpty())
         return text;
     const QString decimal = decimalSeparator();

@@ -10,6 +10,10 @@
 // The first character, or a blank for an empty text.
 QChar FirstChar(const QString &text);
 
+// Removes every character of code 32 or below (blanks, tabs, control characters) from both
+// ends; QString::trimmed() would also take other white space and keep other controls.
+QString TrimControls(const QString &text);
+
 // Cuts the next token off the front of `text`, honouring double quotes and apostrophes.
 // An empty delimiter set means blank, semicolon, comma, tab.
 QString NextToken(QString &text, const QString &delimiters);
