@@ -1,0 +1,540 @@
+#include "ChannelGrid.h"
+#include "ReceiverLink.h"
+#include "SimulatorProcess.h"
+#include "TestEnvironment.h"
+#include "TransferCommands.h"
+#include "WindowDriver.h"
+#include "uChProg.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSerialPort>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+const QString ReadFrame = QStringLiteral("24 24 56 53 1B 06 40 85 7A 00 00 BF 18 0D 0A");
+const QString Downloaded = QStringLiteral("Frequencies downloaded from GPS.");
+const QString DownloadFailed = QStringLiteral("ERROR! Unable to download frequencies from GPS!");
+const QString Uploaded = QStringLiteral("Channels uploaded to GPS.");
+
+// The codes of the USA standard list, 12.5 kHz steps.
+const QList<int> UsaStandardCodes = {36882, 36882, 36886, 36888, 36892, 36970, 36990, 36992,
+                                     37160, 37164, 37168, 37170, 37172, 37176, 37178, 37180};
+
+// The set frame for one channel, put together byte by byte as the receiver expects it.
+QString setFrame(int channel, int code)
+{
+    QByteArray payload("\x56\x53\x1B\x09\x40\x84\x7B\x03\x00", 9);
+    payload.append(char(channel)).append(char(code & 0xFF)).append(char(code >> 8));
+    char inner = 0;
+    for (int i = 4; i < payload.size(); ++i)
+        inner = char(inner ^ payload.at(i));
+    payload.append(inner);
+    char check = 0;
+    for (const char byte : std::as_const(payload))
+        check = char(check ^ byte);
+    return QString::fromLatin1(("$$" + payload + check + "\r\n").toHex(' ').toUpper());
+}
+
+QStringList usaStandardFrames()
+{
+    QStringList frames;
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        frames << setFrame(channel, UsaStandardCodes.at(channel));
+    return frames;
+}
+
+QString codesOption(const QList<int> &codes)
+{
+    QStringList texts;
+    for (const int code : codes)
+        texts << QString::number(code);
+    return texts.join(QLatin1Char(','));
+}
+
+// The receiver's own plan unless told otherwise: 461.0250 MHz upwards in 25 kHz steps.
+QStringList defaultPlan(int decimals)
+{
+    QStringList texts;
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        texts << QString::number(461.025 + 0.025 * channel, 'f', decimals);
+    return texts;
+}
+
+QStringList channelLogLines(const QStringList &frequencies)
+{
+    QStringList lines;
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        lines << QStringLiteral("Ch %1  %2")
+                     .arg(channel, 2, 10, QLatin1Char('0'))
+                     .arg(frequencies.at(channel));
+    return lines;
+}
+
+ChannelTexts channelTexts(const QStringList &texts)
+{
+    ChannelTexts result;
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        result[channel] = texts.value(channel);
+    return result;
+}
+
+// A plan the receiver must never overwrite: one marker text per row.
+QStringList untouchedPlan()
+{
+    QStringList texts;
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        texts << QStringLiteral("mine %1").arg(channel);
+    return texts;
+}
+
+// The hex dump lines of the first entry headed `head`: they start on the head's own line
+// ("Tossing ") or on the line after it ("Received ... seconds:").
+QStringList dumpOf(const QStringList &log, const QString &head, bool startsOnHeadLine)
+{
+    static const QRegularExpression dumpLine(QStringLiteral("^([0-9A-F]{4,}  )?[0-9A-F]{2} "));
+    int line = 0;
+    while (line < log.size() && !log.at(line).startsWith(head))
+        ++line;
+    if (line == log.size())
+        return {};
+    QStringList dump;
+    if (startsOnHeadLine)
+        dump << log.at(line).mid(head.size());
+    for (++line; line < log.size() && dumpLine.match(log.at(line)).hasMatch(); ++line)
+        dump << log.at(line);
+    return dump;
+}
+} // namespace
+
+// The main window driven as a user would, against the receiver simulator on a pseudo-terminal.
+class TestReceiverWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void downloadFillsTable_data();
+    void downloadFillsTable();
+    void uploadSendsUsaStandardAndDownloadBringsItBack();
+    void silentReceiverFailsBothTransfers();
+    void replyLength_data();
+    void replyLength();
+    void leftoverReplyIsTossedByNextExchange();
+    void receiverGoneMidReplyKeepsWindowResponsive();
+    void portThatDoesNotOpenIsNamedInLog_data();
+    void portThatDoesNotOpenIsNamedInLog();
+    void transferRefusesAnotherWhileItRuns();
+    void closingDuringTransferEndsItAndClosesOnce();
+
+private:
+    bool startReceiver(QStringList arguments);
+    bool openWindowOn(const QString &device);
+    void run(const char *command);
+    void duringNextTransfer(const std::function<void()> &action);
+
+    ChannelGrid *grid() const { return m_form->findChild<ChannelGrid *>(QStringLiteral("Grid")); }
+    QStringList texts() const;
+    void setTexts(const QStringList &texts) { grid()->setTexts(channelTexts(texts)); }
+    QStringList logLines() const;
+    QStringList recordedFrames() const;
+    QList<bool> transferCommandsEnabled() const;
+
+    std::unique_ptr<ScopedLocale> m_locale;
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<SimulatorProcess> m_receiver;
+    std::unique_ptr<TQuorvelRadioFreqForm> m_form;
+    QString m_record;
+};
+
+void TestReceiverWindow::init()
+{
+    m_locale = std::make_unique<ScopedLocale>(pointLocale());
+    m_home = std::make_unique<TemporaryHome>();
+    QVERIFY(m_home->isValid());
+    m_record = m_home->path() + QStringLiteral("/frames.txt");
+}
+
+void TestReceiverWindow::cleanup()
+{
+    m_form.reset();
+    m_receiver.reset();
+    m_home.reset();
+    m_locale.reset();
+}
+
+bool TestReceiverWindow::startReceiver(QStringList arguments)
+{
+    arguments << QStringLiteral("--record") << m_record;
+    m_receiver = std::make_unique<SimulatorProcess>();
+    return m_receiver->start(arguments) && openWindowOn(m_receiver->devicePath());
+}
+
+// COM 1, the chosen port, stands for `device`.
+bool TestReceiverWindow::openWindowOn(const QString &device)
+{
+    const QString settingsFile = m_home->settingsFile();
+    QFile settings(settingsFile);
+    if (!QDir().mkpath(QFileInfo(settingsFile).absolutePath())
+        || !settings.open(QIODevice::WriteOnly))
+        return false;
+    settings.write("[PORTS]\nCOM1=" + QFile::encodeName(device) + "\n[OPTIONS]\nCOMPort=1\n");
+    settings.close();
+    m_form = std::make_unique<TQuorvelRadioFreqForm>();
+    ShowAndDismissWarning(*m_form);
+    return QTest::qWaitForWindowExposed(m_form.get()) && m_form->SelectedPortNumber() == 1;
+}
+
+// Triggers a menu item or clicks a button; a transfer has ended when this returns.
+void TestReceiverWindow::run(const char *command)
+{
+    if (auto *item = m_form->findChild<QAction *>(QLatin1String(command))) {
+        item->trigger();
+        return;
+    }
+    auto *button = m_form->findChild<QPushButton *>(QLatin1String(command));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Runs `action` from the event loop while the next transfer waits for the receiver, as a
+// user's click during the wait would.
+void TestReceiverWindow::duringNextTransfer(const std::function<void()> &action)
+{
+    auto started = std::make_shared<QMetaObject::Connection>();
+    *started = connect(&m_form->link(), &ReceiverLink::busyChanged, this,
+                       [this, started, action](bool busy) {
+                           if (!busy)
+                               return;
+                           disconnect(*started);
+                           QTimer::singleShot(0, this, action);
+                       });
+}
+
+QStringList TestReceiverWindow::texts() const
+{
+    const ChannelTexts all = grid()->texts();
+    return QStringList(all.begin(), all.end());
+}
+
+QStringList TestReceiverWindow::logLines() const
+{
+    return m_form->findChild<QPlainTextEdit *>(QStringLiteral("LogMemo"))
+        ->toPlainText()
+        .split(QLatin1Char('\n'));
+}
+
+QStringList TestReceiverWindow::recordedFrames() const
+{
+    QFile file(m_record);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QList<bool> TestReceiverWindow::transferCommandsEnabled() const
+{
+    return {m_form->findChild<QAction *>(QStringLiteral("Download1"))->isEnabled(),
+            m_form->findChild<QAction *>(QStringLiteral("Upload1"))->isEnabled(),
+            m_form->findChild<QPushButton *>(QStringLiteral("btDownload"))->isEnabled(),
+            m_form->findChild<QPushButton *>(QStringLiteral("btUpload"))->isEnabled()};
+}
+
+void TestReceiverWindow::downloadFillsTable_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("logged");
+
+    QTest::newRow("menu item, the receiver's own plan")
+        << "Download1" << QStringList() << defaultPlan(4) << channelLogLines(defaultPlan(3));
+
+    const QList<int> codes = {36882, 0,   65535, 37180, 8000,  64000, 1,     36883,
+                              40000, 256, 255,   12345, 54321, 30000, 50001, 36882};
+    QTest::newRow("button, codes across the whole range")
+        << "btDownload" << QStringList {QStringLiteral("--codes"), codesOption(codes)}
+        << QStringLiteral("461.0250 0.0000 819.1875 464.7500 100.0000 800.0000 0.0125 461.0375 "
+                          "500.0000 3.2000 3.1875 154.3125 679.0125 375.0000 625.0125 461.0250")
+               .split(QLatin1Char(' '))
+        << channelLogLines(QStringLiteral("461.025 0.000 819.188 464.750 100.000 800.000 0.013 "
+                                          "461.038 500.000 3.200 3.188 154.313 679.013 375.000 "
+                                          "625.013 461.025")
+                               .split(QLatin1Char(' ')));
+}
+
+void TestReceiverWindow::downloadFillsTable()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, logged);
+    QVERIFY(startReceiver(arguments));
+    setTexts(untouchedPlan());
+
+    run(qPrintable(command));
+
+    QCOMPARE(StatusText(*m_form), Downloaded);
+    QCOMPARE(this->texts(), texts);
+    const QStringList log = logLines();
+    QVERIFY(log.contains(QStringLiteral(">>>>> Read Radio Channel Frequencies <<<<<")));
+    QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^Ch \\d\\d  "))), logged);
+    // The first exchange finds nothing left over to toss.
+    QVERIFY(log.filter(QStringLiteral("Tossing ")).isEmpty());
+    QCOMPARE(recordedFrames(), QStringList {ReadFrame});
+}
+
+void TestReceiverWindow::uploadSendsUsaStandardAndDownloadBringsItBack()
+{
+    QVERIFY(startReceiver({}));
+
+    run("USAStandard1");
+    run("Upload1");
+
+    QCOMPARE(StatusText(*m_form), Uploaded);
+    const QStringList expected = usaStandardFrames();
+    QCOMPARE(expected.first(),
+             QStringLiteral("24 24 56 53 1B 09 40 84 7B 03 00 00 12 90 3E 17 0D 0A"));
+    QCOMPARE(expected.last(),
+             QStringLiteral("24 24 56 53 1B 09 40 84 7B 03 00 0F 3C 91 1E 17 0D 0A"));
+    QCOMPARE(recordedFrames(), expected);
+    QCOMPARE(logLines().count(QStringLiteral("  > Radio Frequency Set Succesful")), ChannelCount);
+
+    run("ClearAll1");
+    run("btDownload");
+
+    QCOMPARE(StatusText(*m_form), Downloaded);
+    QCOMPARE(grid()->channelText(4), QStringLiteral("461.1500"));
+    QCOMPARE(texts(),
+             QStringLiteral("461.0250 461.0250 461.0750 461.1000 461.1500 462.1250 462.3750 "
+                            "462.4000 464.5000 464.5500 464.6000 464.6250 464.6500 464.7000 "
+                            "464.7250 464.7500")
+                 .split(QLatin1Char(' ')));
+}
+
+void TestReceiverWindow::silentReceiverFailsBothTransfers()
+{
+    QVERIFY(startReceiver({QStringLiteral("--silent")}));
+    QStringList plan = untouchedPlan();
+    plan[0] = QStringLiteral("461.0250");
+    plan[15] = QStringLiteral("464.7500");
+    setTexts(plan);
+
+    run("Download1");
+
+    QCOMPARE(StatusText(*m_form), DownloadFailed);
+    QCOMPARE(texts(), plan);
+    const QStringList received = logLines().filter(QStringLiteral("Received "));
+    QCOMPARE(received.size(), 1);
+    QVERIFY2(received.first().startsWith(QStringLiteral("Received 0 characters in ")),
+             qPrintable(received.first()));
+    QVERIFY2(received.first().endsWith(QStringLiteral(" seconds:")), qPrintable(received.first()));
+    QVERIFY(logLines().contains(QStringLiteral("!!!!! Read radio frequencies failed!")));
+
+    run("Upload1");
+
+    QCOMPARE(StatusText(*m_form),
+             QStringLiteral("ERROR! Unable to upload 2 of 2 channels to GPS!"));
+    QCOMPARE(logLines().count(QStringLiteral("!!!!! Radio Frequency Set FAILED!")), 2);
+    QCOMPARE(texts(), plan);
+    // A silent receiver still hears every command.
+    QCOMPARE(recordedFrames(), QStringList({ReadFrame, setFrame(0, 36882), setFrame(15, 37180)}));
+}
+
+void TestReceiverWindow::replyLength_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("succeeds");
+
+    QTest::newRow("50 bytes are one too few") << 50 << false;
+    QTest::newRow("51 bytes are a whole reply") << 51 << true;
+}
+
+void TestReceiverWindow::replyLength()
+{
+    QFETCH(int, length);
+    QFETCH(bool, succeeds);
+    QVERIFY(startReceiver({QStringLiteral("--short"), QString::number(length)}));
+    setTexts(untouchedPlan());
+
+    run("Download1");
+
+    QCOMPARE(StatusText(*m_form), succeeds ? Downloaded : DownloadFailed);
+    QCOMPARE(texts(), succeeds ? defaultPlan(4) : untouchedPlan());
+    QCOMPARE(logLines().filter(QStringLiteral("Received %1 characters in ").arg(length)).size(), 1);
+    QCOMPARE(logLines().contains(QStringLiteral("!!!!! Read radio frequencies failed!")),
+             !succeeds);
+}
+
+void TestReceiverWindow::leftoverReplyIsTossedByNextExchange()
+{
+    const QList<int> codes = {8000,  9000,  10000, 11000, 12000, 13000, 14000, 15000,
+                              16000, 17000, 18000, 19000, 20000, 21000, 22000, 64000};
+    QVERIFY(startReceiver({QStringLiteral("--extra"), QStringLiteral("20"),
+                           QStringLiteral("--codes"), codesOption(codes)}));
+    QStringList plan;
+    for (const int code : codes)
+        plan << QString::number(code / 80.0, 'f', 4);
+
+    run("Download1");
+    QCOMPARE(StatusText(*m_form), Downloaded);
+    const QStringList firstLog = logLines();
+    const QStringList firstReply = dumpOf(firstLog, QStringLiteral("Received "), false);
+    QVERIFY(firstReply.size() >= 4); // 51 bytes or more, 16 to a line
+    setTexts(untouchedPlan());
+
+    run("Download1");
+
+    QCOMPARE(StatusText(*m_form), Downloaded);
+    QCOMPARE(texts(), plan);
+    const QStringList secondLog = logLines().mid(firstLog.size());
+    QCOMPARE(dumpOf(secondLog, QStringLiteral("Tossing "), true), firstReply);
+    QCOMPARE(recordedFrames(), QStringList({ReadFrame, ReadFrame}));
+}
+
+void TestReceiverWindow::receiverGoneMidReplyKeepsWindowResponsive()
+{
+    QVERIFY(startReceiver({QStringLiteral("--exit-mid-reply")}));
+    setTexts(untouchedPlan());
+    const QString typed = QStringLiteral("455.5000");
+    bool ranDuringWait = false;
+    duringNextTransfer([&] {
+        ranDuringWait = m_form->link().port().isOpen();
+        grid()->setCurrentChannel(3);
+        auto *editor = qobject_cast<QLineEdit *>(grid()->indexWidget(grid()->currentIndex()));
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+    });
+
+    run("Download1");
+
+    QVERIFY(ranDuringWait);
+    QCOMPARE(StatusText(*m_form), DownloadFailed);
+    QVERIFY(!m_form->link().port().isOpen());
+    const QStringList log = logLines();
+    // The port closed on the hang-up itself, not at the end of the time limit.
+    const QString hangUp
+        = QStringLiteral("!!!!! COM 1 (") + m_receiver->devicePath() + QStringLiteral(") failed: ");
+    QVERIFY2(std::any_of(log.begin(), log.end(),
+                         [&hangUp](const QString &line) { return line.startsWith(hangUp); }),
+             qPrintable(log.join(QLatin1Char('\n'))));
+    QTRY_COMPARE(m_receiver->process().state(), QProcess::NotRunning);
+    QStringList expected = untouchedPlan();
+    expected[3] = typed;
+    QTRY_COMPARE(texts(), expected);
+    QCOMPARE(transferCommandsEnabled(), QList<bool>({true, true, true, true}));
+}
+
+void TestReceiverWindow::portThatDoesNotOpenIsNamedInLog_data()
+{
+    QTest::addColumn<bool>("inUse");
+    QTest::addColumn<QString>("why");
+
+    QTest::newRow("missing device") << false << "the device does not exist";
+    QTest::newRow("device in use")
+        << true << "the port is in use by another program or access is denied";
+}
+
+void TestReceiverWindow::portThatDoesNotOpenIsNamedInLog()
+{
+    QFETCH(bool, inUse);
+    QFETCH(QString, why);
+    QSerialPort holder;
+    QString device;
+    if (inUse) {
+        QVERIFY(startReceiver({}));
+        device = m_receiver->devicePath();
+        holder.setPortName(device);
+        QVERIFY(holder.open(QIODevice::ReadWrite));
+    } else {
+        device = m_home->path() + QStringLiteral("/no-such-device");
+        QVERIFY(openWindowOn(device));
+    }
+    setTexts(untouchedPlan());
+
+    run("Download1");
+
+    QCOMPARE(StatusText(*m_form), DownloadFailed);
+    QCOMPARE(texts(), untouchedPlan());
+    const QStringList log = logLines();
+    const int failure = log.indexOf(QStringLiteral("Unable to open selected COM port!"));
+    QVERIFY(failure >= 0);
+    const QString reason = log.value(failure + 1);
+    QVERIFY2(reason.startsWith(QStringLiteral("COM 1 (") + device
+                               + QStringLiteral(") could not be opened: ") + why),
+             qPrintable(reason));
+    QVERIFY(log.filter(QStringLiteral("Send ")).isEmpty());
+    QVERIFY(recordedFrames().isEmpty());
+}
+
+void TestReceiverWindow::transferRefusesAnotherWhileItRuns()
+{
+    QVERIFY(startReceiver({QStringLiteral("--slow")}));
+    run("USAStandard1");
+    QList<bool> enabledDuringUpload;
+    QString refusal;
+    duringNextTransfer([&] {
+        enabledDuringUpload = transferCommandsEnabled();
+        m_form->Download1Click();
+        refusal = StatusText(*m_form);
+    });
+
+    run("btUpload");
+
+    QCOMPARE(enabledDuringUpload, QList<bool>({false, false, false, false}));
+    QCOMPARE(refusal, BusyStatusText());
+    QCOMPARE(StatusText(*m_form), Uploaded);
+    QCOMPARE(recordedFrames(), usaStandardFrames());
+    QVERIFY(!logLines().contains(QStringLiteral(">>>>> Read Radio Channel Frequencies <<<<<")));
+    QCOMPARE(grid()->channelText(4), QStringLiteral("461.150"));
+    QCOMPARE(transferCommandsEnabled(), QList<bool>({true, true, true, true}));
+}
+
+void TestReceiverWindow::closingDuringTransferEndsItAndClosesOnce()
+{
+    QVERIFY(startReceiver({QStringLiteral("--silent")}));
+    QStringList plan;
+    plan << QStringLiteral("461.0250");
+    while (plan.size() < ChannelCount)
+        plan << QStringLiteral("464.7500");
+    setTexts(plan);
+    duringNextTransfer([this] { m_form->close(); });
+
+    run("Upload1");
+
+    // The window goes once the command has returned.
+    QTRY_VERIFY(!m_form->isVisible());
+    QVERIFY(!m_form->link().isBusy());
+    QVERIFY(!m_form->link().port().isOpen());
+    // Only the channel under way when the window closed was sent.
+    QTRY_COMPARE(recordedFrames(), QStringList {setFrame(0, 36882)});
+    QFile settings(m_home->settingsFile());
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    const QByteArray content = settings.readAll();
+    settings.close();
+    QVERIFY2(content.contains("[FORM]"), content.constData());
+    QVERIFY2(content.contains("COM1=" + QFile::encodeName(m_receiver->devicePath())),
+             content.constData());
+
+    // A second run of the close sequence would write the file again.
+    QVERIFY(QFile::remove(m_home->settingsFile()));
+    m_form->close();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!QFile::exists(m_home->settingsFile()));
+}
+
+QTEST_MAIN(TestReceiverWindow)
+#include "tst_receiverwindow.moc"
