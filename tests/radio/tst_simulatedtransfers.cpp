@@ -1,46 +1,17 @@
 #include "ChannelPlan.h"
 #include "LogRecorder.h"
 #include "ReceiverLink.h"
+#include "SimulatorProcess.h"
 #include "TestEnvironment.h"
 #include "TransferCommands.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTest>
 
 namespace {
 constexpr int ComNumber = 12;
-
-// The simulator as a child process; its first output line names its device.
-class SimulatorProcess
-{
-public:
-    explicit SimulatorProcess(const QStringList &arguments)
-    {
-        m_process.setProgram(QStringLiteral(RECEIVER_SIM_PATH));
-        m_process.setArguments(arguments);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start();
-        if (m_process.waitForStarted()) {
-            while (!m_process.canReadLine() && m_process.waitForReadyRead(5000)) { }
-            m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-        }
-    }
-    ~SimulatorProcess()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished();
-    }
-    const QString &device() const { return m_device; }
-
-private:
-    QProcess m_process;
-    QString m_device;
-};
 
 struct Table
 {
@@ -69,12 +40,12 @@ void SimulatedTransfersTest::uploadThenDownloadGivesThePlanBack()
     const ScopedLocale locale(pointLocale());
     const TemporaryHome home;
     const QString record = home.path() + QStringLiteral("/frames.txt");
-    const SimulatorProcess simulator({QStringLiteral("--record"), record});
-    QVERIFY(simulator.device().startsWith(QLatin1Char('/')));
+    SimulatorProcess simulator;
+    QVERIFY(simulator.start({QStringLiteral("--record"), record}));
     QDir().mkpath(QFileInfo(home.settingsFile()).absolutePath());
     QFile settings(home.settingsFile());
     QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("[PORTS]\r\nCOM12=" + simulator.device().toLocal8Bit() + "\r\n");
+    settings.write("[PORTS]\r\nCOM12=" + simulator.devicePath().toLocal8Bit() + "\r\n");
     settings.close();
 
     const LogRecorder log;
