@@ -11,6 +11,24 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace {
+// A port mapped to a fake receiver's pseudo-terminal through a temporary settings file.
+struct PortOnFakeReceiver
+{
+    explicit PortOnFakeReceiver(int comNumber)
+    {
+        mapped = receiver.writePortsFile(home.settingsFile(), comNumber);
+        port.setSettingsFile(home.settingsFile());
+        port.setComNumber(comNumber);
+    }
+
+    TemporaryHome home;
+    FakeReceiver receiver;
+    TComPort port;
+    bool mapped = false;
+};
+} // namespace
+
 class ComPortTest : public QObject
 {
     Q_OBJECT
@@ -121,16 +139,13 @@ void ComPortTest::busyDeviceGivesTheReason()
 
 void ComPortTest::opensWithTheReceiversLineSettings()
 {
-    const TemporaryHome home;
-    FakeReceiver receiver;
-    QVERIFY(receiver.writePortsFile(home.settingsFile(), 9));
-    TComPort port;
-    port.setSettingsFile(home.settingsFile());
-    port.setComNumber(9);
+    PortOnFakeReceiver fixture(9);
+    QVERIFY(fixture.mapped);
+    TComPort &port = fixture.port;
     QVERIFY2(port.open(), qPrintable(port.failureReason()));
 
     const int probe
-        = ::open(QFile::encodeName(receiver.slavePath()).constData(), O_RDONLY | O_NOCTTY);
+        = ::open(QFile::encodeName(fixture.receiver.slavePath()).constData(), O_RDONLY | O_NOCTTY);
     QVERIFY(probe >= 0);
     termios line {};
     QCOMPARE(tcgetattr(probe, &line), 0);
@@ -145,12 +160,9 @@ void ComPortTest::opensWithTheReceiversLineSettings()
 
 void ComPortTest::announcesWaitingBytes()
 {
-    const TemporaryHome home;
-    FakeReceiver receiver;
-    QVERIFY(receiver.writePortsFile(home.settingsFile(), 2));
-    TComPort port;
-    port.setSettingsFile(home.settingsFile());
-    port.setComNumber(2);
+    PortOnFakeReceiver fixture(2);
+    QVERIFY(fixture.mapped);
+    TComPort &port = fixture.port;
     QVERIFY(port.open());
     QByteArray taken;
     connect(&port, &TComPort::OnTriggerAvail, &port, [&](quint16 count) {
@@ -161,22 +173,19 @@ void ComPortTest::announcesWaitingBytes()
     });
 
     const QByteArray bytes = QByteArray::fromHex("00FF0D0A2424");
-    receiver.send(bytes);
+    fixture.receiver.send(bytes);
     QTRY_COMPARE(taken, bytes);
 }
 
 void ComPortTest::closeDropsUnreadBytesWithoutNotice()
 {
-    const TemporaryHome home;
-    FakeReceiver receiver;
-    QVERIFY(receiver.writePortsFile(home.settingsFile(), 2));
-    TComPort port;
-    port.setSettingsFile(home.settingsFile());
-    port.setComNumber(2);
+    PortOnFakeReceiver fixture(2);
+    QVERIFY(fixture.mapped);
+    TComPort &port = fixture.port;
     QVERIFY(port.open());
     const QSignalSpy notices(&port, &TComPort::OnTriggerAvail);
 
-    receiver.send("late reply");
+    fixture.receiver.send("late reply");
     port.close();
     QTest::qWait(100);
 
