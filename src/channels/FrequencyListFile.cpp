@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -30,6 +31,12 @@ void SaveFrequencyListFile(const QString &path, const ChannelTexts &texts)
 {
     // QSaveFile writes a temporary file beside the target and renames it over the old file only
     // on commit, so a failed save leaves the previous list untouched.
+    // The rename would replace a read-only file (for root, even writing into it succeeds):
+    // a file its owner may not write stays as it is.
+    const QFileInfo existing(path);
+    if (existing.isFile() && !existing.permission(QFileDevice::WriteOwner))
+        throw InputOutputError(
+            failure("Cannot create", path, QStringLiteral("the file is read-only")));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw InputOutputError(failure("Cannot create", path, file.errorString()));

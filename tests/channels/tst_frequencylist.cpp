@@ -425,6 +425,7 @@ void TestFrequencyList::saveToAnImpossiblePathThrows_data()
     QTest::addColumn<QString>("relativePath");
     QTest::newRow("the parent is a regular file") << QStringLiteral("file/plan.frq");
     QTest::newRow("the path is a folder") << QStringLiteral("folder");
+    QTest::newRow("the file is read-only") << QStringLiteral("read-only.frq");
 }
 
 void TestFrequencyList::saveToAnImpossiblePathThrows()
@@ -433,6 +434,9 @@ void TestFrequencyList::saveToAnImpossiblePathThrows()
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath(QStringLiteral("file")), QByteArray("keep")));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const QString readOnly = dir.filePath(QStringLiteral("read-only.frq"));
+    QVERIFY(writeFile(readOnly, QByteArray("old plan")));
+    QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     const QString path = dir.filePath(relativePath);
 
     QString message;
@@ -446,6 +450,7 @@ void TestFrequencyList::saveToAnImpossiblePathThrows()
              qPrintable(message));
     QCOMPARE(readFile(dir.filePath(QStringLiteral("file"))), QByteArray("keep"));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
+    QCOMPARE(readFile(readOnly), QByteArray("old plan"));
 }
 
 void TestFrequencyList::loadFromAnImpossiblePathThrows_data()
