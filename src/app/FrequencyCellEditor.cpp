@@ -7,7 +7,7 @@ bool FrequencyCellEditor::event(QEvent *event)
     if (event->type() == QEvent::ShortcutOverride) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool menuKey = key->modifiers() == Qt::ControlModifier
-                             && (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete);
+            && (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete);
         if (menuKey) {
             event->ignore();
             return true;

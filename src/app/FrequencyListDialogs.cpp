@@ -18,13 +18,14 @@ QStringList fileTypeFilters()
 // put the patterns it means on the dialog's file model.
 void fixTextFilesPatterns(QFileDialog &dialog)
 {
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
-        if (filter != TextFilesFilter)
-            return;
-        if (auto *model = dialog.findChild<QFileSystemModel *>())
-            model->setNameFilters({QStringLiteral("*.txt"), QStringLiteral("*.prn"),
-                                   QStringLiteral("*.csv")});
-    });
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+            if (filter != TextFilesFilter)
+                return;
+            if (auto *model = dialog.findChild<QFileSystemModel *>())
+                model->setNameFilters(
+                    {QStringLiteral("*.txt"), QStringLiteral("*.prn"), QStringLiteral("*.csv")});
+        });
 }
 
 QString runDialog(QWidget *parent, const QString &title, QFileDialog::AcceptMode mode,
@@ -61,6 +62,6 @@ QString AskFrequencyListToOpen(QWidget *parent, const QString &currentPath)
 
 QString AskFrequencyListToSave(QWidget *parent, const QString &currentPath)
 {
-    return runDialog(parent, QStringLiteral("Save to Frequency List File"),
-                     QFileDialog::AcceptSave, currentPath);
+    return runDialog(parent, QStringLiteral("Save to Frequency List File"), QFileDialog::AcceptSave,
+                     currentPath);
 }

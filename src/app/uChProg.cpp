@@ -221,8 +221,8 @@ void TQuorvelRadioFreqForm::FormShow()
         cbCOM->addItem(QStringLiteral("COM %1").arg(port));
     cbCOM->setCurrentIndex(-1);
 
-    ChProgINIFilename = GetAppDataFolder() + QStringLiteral("QuorvelRadioFreq")
-                        + QDir::separator() + QStringLiteral("Settings.ini");
+    ChProgINIFilename = GetAppDataFolder() + QStringLiteral("QuorvelRadioFreq") + QDir::separator()
+        + QStringLiteral("Settings.ini");
     m_link->setSettingsFile(ChProgINIFilename);
     LogMessage(QStringLiteral("Reading configuration from ") + ChProgINIFilename);
     EnsureFilePath(ChProgINIFilename);

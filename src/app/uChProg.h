@@ -95,7 +95,7 @@ private:
     QAction *Upload1 = nullptr;
     QAction *Download1 = nullptr;
 
-    QSize m_frameExtra{0, 0}; // the frame size the window's geometry was last fitted to
+    QSize m_frameExtra {0, 0}; // the frame size the window's geometry was last fitted to
     bool m_shown = false;
     bool m_closed = false;
     bool m_closeRequested = false;

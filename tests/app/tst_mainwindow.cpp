@@ -146,20 +146,28 @@ void TestMainWindow::menuItems_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QKeySequence>("shortcut");
 
-    QTest::newRow("open") << "Open1" << "&Open..." << QKeySequence(QStringLiteral("Ctrl+O"));
-    QTest::newRow("save") << "Save1" << "&Save" << QKeySequence(QStringLiteral("Ctrl+S"));
-    QTest::newRow("exit") << "Exit1" << "E&xit" << QKeySequence(QStringLiteral("Alt+X"));
-    QTest::newRow("move up") << "MoveUp1" << "Move &Up" << QKeySequence(QStringLiteral("F2"));
-    QTest::newRow("move down") << "MoveDown1" << "Move &Down" << QKeySequence(QStringLiteral("F3"));
-    QTest::newRow("clear all") << "ClearAll1" << "&Clear All" << QKeySequence(QStringLiteral("Alt+C"));
-    QTest::newRow("insert line") << "InsertLine1" << "&Insert Line"
-                                 << QKeySequence(QStringLiteral("Ctrl+Ins"));
-    QTest::newRow("delete line") << "DeleteLine1" << "D&elete Line"
-                                 << QKeySequence(QStringLiteral("Ctrl+Del"));
-    QTest::newRow("usa standard") << "USAStandard1" << "&USA Standard"
-                                  << QKeySequence(QStringLiteral("Alt+U"));
-    QTest::newRow("upload") << "Upload1" << "&Upload" << QKeySequence(QStringLiteral("Ctrl+U"));
-    QTest::newRow("download") << "Download1" << "&Download" << QKeySequence(QStringLiteral("Ctrl+D"));
+    QTest::newRow("open") << "Open1"
+                          << "&Open..." << QKeySequence(QStringLiteral("Ctrl+O"));
+    QTest::newRow("save") << "Save1"
+                          << "&Save" << QKeySequence(QStringLiteral("Ctrl+S"));
+    QTest::newRow("exit") << "Exit1"
+                          << "E&xit" << QKeySequence(QStringLiteral("Alt+X"));
+    QTest::newRow("move up") << "MoveUp1"
+                             << "Move &Up" << QKeySequence(QStringLiteral("F2"));
+    QTest::newRow("move down") << "MoveDown1"
+                               << "Move &Down" << QKeySequence(QStringLiteral("F3"));
+    QTest::newRow("clear all") << "ClearAll1"
+                               << "&Clear All" << QKeySequence(QStringLiteral("Alt+C"));
+    QTest::newRow("insert line") << "InsertLine1"
+                                 << "&Insert Line" << QKeySequence(QStringLiteral("Ctrl+Ins"));
+    QTest::newRow("delete line") << "DeleteLine1"
+                                 << "D&elete Line" << QKeySequence(QStringLiteral("Ctrl+Del"));
+    QTest::newRow("usa standard") << "USAStandard1"
+                                  << "&USA Standard" << QKeySequence(QStringLiteral("Alt+U"));
+    QTest::newRow("upload") << "Upload1"
+                            << "&Upload" << QKeySequence(QStringLiteral("Ctrl+U"));
+    QTest::newRow("download") << "Download1"
+                              << "&Download" << QKeySequence(QStringLiteral("Ctrl+D"));
 }
 
 void TestMainWindow::menuItems()
@@ -195,10 +203,12 @@ void TestMainWindow::logTrimming_data()
     QTest::addColumn<int>("linesAfter");
     QTest::addColumn<QString>("firstLine");
 
-    QTest::newRow("250 plus one is not trimmed") << QList<int>{250, 1} << 251 << "line 1";
-    QTest::newRow("251 plus one keeps the 225 newest") << QList<int>{251, 1} << 226 << "line 27";
-    QTest::newRow("250 plus twenty lines is not trimmed") << QList<int>{250, 20} << 270 << "line 1";
-    QTest::newRow("270 plus one trims before appending") << QList<int>{250, 20, 1} << 226 << "line 46";
+    QTest::newRow("250 plus one is not trimmed") << QList<int> {250, 1} << 251 << "line 1";
+    QTest::newRow("251 plus one keeps the 225 newest") << QList<int> {251, 1} << 226 << "line 27";
+    QTest::newRow("250 plus twenty lines is not trimmed")
+        << QList<int> {250, 20} << 270 << "line 1";
+    QTest::newRow("270 plus one trims before appending")
+        << QList<int> {250, 20, 1} << 226 << "line 46";
 }
 
 void TestMainWindow::logTrimming()
@@ -268,11 +278,13 @@ void TestMainWindow::editShortcuts_data()
         return list;
     };
     QTest::newRow("F3 moves the text down and the current row follows")
-        << 0 << QKeySequence(Qt::Key_F3) << padded({QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}) << 1;
+        << 0 << QKeySequence(Qt::Key_F3)
+        << padded({QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}) << 1;
     QTest::newRow("F2 on the first row changes nothing")
         << 0 << QKeySequence(Qt::Key_F2) << padded(abc) << 0;
     QTest::newRow("F2 moves the text up")
-        << 2 << QKeySequence(Qt::Key_F2) << padded({QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("b")}) << 1;
+        << 2 << QKeySequence(Qt::Key_F2)
+        << padded({QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("b")}) << 1;
     QTest::newRow("Ctrl+Insert opens an empty line")
         << 1 << QKeySequence(Qt::CTRL | Qt::Key_Insert)
         << padded({QStringLiteral("a"), QString(), QStringLiteral("b"), QStringLiteral("c")}) << 1;
@@ -326,7 +338,8 @@ void TestMainWindow::saveThenOpenRoundTrip()
     action("USAStandard1")->trigger();
     chooseFileInNextDialog(path);
     action("Save1")->trigger();
-    QCOMPARE(StatusText(*m_form), QStringLiteral("Frequency list saved to ") + QDir::toNativeSeparators(path));
+    QCOMPARE(StatusText(*m_form),
+             QStringLiteral("Frequency list saved to ") + QDir::toNativeSeparators(path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -336,7 +349,8 @@ void TestMainWindow::saveThenOpenRoundTrip()
     action("ClearAll1")->trigger();
     chooseFileInNextDialog(path);
     action("Open1")->trigger();
-    QCOMPARE(StatusText(*m_form), QStringLiteral("Frequencies read from file ") + QDir::toNativeSeparators(path));
+    QCOMPARE(StatusText(*m_form),
+             QStringLiteral("Frequencies read from file ") + QDir::toNativeSeparators(path));
     QCOMPARE(grid()->channelText(0), QStringLiteral("461.0250"));
     QCOMPARE(grid()->channelText(4), QStringLiteral("461.1500"));
     QCOMPARE(grid()->channelText(15), QStringLiteral("464.7500"));
@@ -407,8 +421,9 @@ void TestMainWindow::textFilterShowsTextFiles()
     });
     action("Open1")->trigger();
     shown.sort();
-    QCOMPARE(shown, QStringList({QStringLiteral("a.txt"), QStringLiteral("b.prn"),
-                                 QStringLiteral("c.csv")}));
+    QCOMPARE(
+        shown,
+        QStringList({QStringLiteral("a.txt"), QStringLiteral("b.prn"), QStringLiteral("c.csv")}));
 }
 
 void TestMainWindow::exitClosesAndWritesSettings()

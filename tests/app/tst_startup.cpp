@@ -93,10 +93,11 @@ void TestStartup::firstStartCreatesFolderAndDefaults()
         if (!line.trimmed().isEmpty())
             keys << QString::fromUtf8(line.trimmed().split('=').first());
     }
-    QCOMPARE(keys, QStringList({QStringLiteral("[FORM]"), QStringLiteral("Left"),
-                                QStringLiteral("Top"), QStringLiteral("Width"),
-                                QStringLiteral("Height"), QStringLiteral("[OPTIONS]"),
-                                QStringLiteral("COMPort"), QStringLiteral("SettingsFN")}));
+    QCOMPARE(
+        keys,
+        QStringList({QStringLiteral("[FORM]"), QStringLiteral("Left"), QStringLiteral("Top"),
+                     QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("[OPTIONS]"),
+                     QStringLiteral("COMPort"), QStringLiteral("SettingsFN")}));
 }
 
 void TestStartup::restartRestoresStoredValues()
@@ -122,11 +123,15 @@ void TestStartup::comPortValues_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QByteArray>("written");
 
-    QTest::newRow("zero chooses nothing") << QByteArray("0") << QString() << QByteArray("COMPort=0");
+    QTest::newRow("zero chooses nothing")
+        << QByteArray("0") << QString() << QByteArray("COMPort=0");
     QTest::newRow("65 chooses nothing") << QByteArray("65") << QString() << QByteArray("COMPort=0");
-    QTest::newRow("negative chooses nothing") << QByteArray("-3") << QString() << QByteArray("COMPort=0");
-    QTest::newRow("64 is the last entry") << QByteArray("64") << QStringLiteral("COM 64") << QByteArray("COMPort=64");
-    QTest::newRow("not a number chooses COM 1") << QByteArray("abc") << QStringLiteral("COM 1") << QByteArray("COMPort=1");
+    QTest::newRow("negative chooses nothing")
+        << QByteArray("-3") << QString() << QByteArray("COMPort=0");
+    QTest::newRow("64 is the last entry")
+        << QByteArray("64") << QStringLiteral("COM 64") << QByteArray("COMPort=64");
+    QTest::newRow("not a number chooses COM 1")
+        << QByteArray("abc") << QStringLiteral("COM 1") << QByteArray("COMPort=1");
 }
 
 void TestStartup::comPortValues()

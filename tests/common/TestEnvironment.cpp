@@ -22,6 +22,6 @@ TemporaryHome::~TemporaryHome()
 
 QString TemporaryHome::settingsFile() const
 {
-    return QDir::toNativeSeparators(m_dir.path()
-                                    + QStringLiteral("/.local/share/QuorvelRadioFreq/Settings.ini"));
+    return QDir::toNativeSeparators(
+        m_dir.path() + QStringLiteral("/.local/share/QuorvelRadioFreq/Settings.ini"));
 }

@@ -28,10 +28,7 @@ private:
 class ScopedLocale
 {
 public:
-    explicit ScopedLocale(const QLocale &locale)
-    {
-        QLocale::setDefault(locale);
-    }
+    explicit ScopedLocale(const QLocale &locale) { QLocale::setDefault(locale); }
     ~ScopedLocale() { QLocale::setDefault(m_previous); }
     ScopedLocale(const ScopedLocale &) = delete;
     ScopedLocale &operator=(const ScopedLocale &) = delete;
@@ -41,5 +38,11 @@ private:
 };
 
 // A decimal-point and a decimal-comma locale for data-driven tests.
-inline QLocale pointLocale() { return QLocale(QLocale::English, QLocale::UnitedStates); }
-inline QLocale commaLocale() { return QLocale(QLocale::German, QLocale::Germany); }
+inline QLocale pointLocale()
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+inline QLocale commaLocale()
+{
+    return QLocale(QLocale::German, QLocale::Germany);
+}
