@@ -3,6 +3,7 @@
 #include "FrequencyCellEditor.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace {
@@ -65,6 +66,10 @@ void ChannelGrid::LabelCells()
 
 QString ChannelGrid::channelText(int channel) const
 {
+    // What the user sees counts: a text still open in the cell editor is the cell's text.
+    if (const auto *editor
+        = qobject_cast<QLineEdit *>(indexWidget(model()->index(channel, FrequencyColumn))))
+        return editor->text();
     return item(channel, FrequencyColumn)->text();
 }
 

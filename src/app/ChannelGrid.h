@@ -16,6 +16,7 @@ public:
     // Writes the header texts and the 16 channel labels.
     void LabelCells();
 
+    // The text the user sees, including one still being typed into the cell editor.
     QString channelText(int channel) const;
     void setChannelText(int channel, const QString &text);
     ChannelTexts texts() const;

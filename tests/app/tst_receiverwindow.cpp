@@ -128,6 +128,7 @@ private Q_SLOTS:
     void downloadFillsTable_data();
     void downloadFillsTable();
     void uploadSendsUsaStandardAndDownloadBringsItBack();
+    void uploadSendsTextStillInCellEditor();
     void silentReceiverFailsBothTransfers();
     void replyLength_data();
     void replyLength();
@@ -321,6 +322,21 @@ void TestReceiverWindow::uploadSendsUsaStandardAndDownloadBringsItBack()
                             "462.4000 464.5000 464.5500 464.6000 464.6250 464.6500 464.7000 "
                             "464.7250 464.7500")
                  .split(QLatin1Char(' ')));
+}
+
+void TestReceiverWindow::uploadSendsTextStillInCellEditor()
+{
+    QVERIFY(startReceiver({}));
+    setTexts({QStringLiteral("461.0250")});
+    grid()->setCurrentChannel(0);
+    auto *editor = qobject_cast<QLineEdit *>(grid()->indexWidget(grid()->currentIndex()));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("461.0375")); // typed, not yet confirmed
+
+    run("Upload1");
+
+    QCOMPARE(recordedFrames(), QStringList {setFrame(0, 36883)});
 }
 
 void TestReceiverWindow::silentReceiverFailsBothTransfers()

@@ -228,7 +228,9 @@ void TransferCommandsTest::abortStopsTheUpload()
 {
     FakeWindow window;
     window.texts.fill(QStringLiteral("450"));
-    QTimer::singleShot(50, m_link.get(), [this] { m_link->abort(); });
+    // Abort once the first frame is on the line, whatever the machine's speed.
+    connect(m_receiver.get(), &FakeReceiver::frameReceived, m_link.get(),
+            [this] { m_link->abort(); });
 
     RunUpload(*m_link, ComNumber, window.view());
 
