@@ -1,6 +1,6 @@
 #include "ChannelGrid.h"
 
-#include "FrequencyCellEditor.h"
+#include "FrequencyCellDelegate.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

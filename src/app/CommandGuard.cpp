@@ -12,6 +12,7 @@ QString ApplicationTitle()
 void ShowErrorBox(QWidget *parent, const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText); // messages quote paths and file contents
     box.exec();
 }
 

@@ -1,39 +1,46 @@
 #include "FrequencyListDialogs.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemModel>
 
 namespace {
-const QString TextFilesFilter = QStringLiteral("Text Files (*.txt, *.prn, *.csv)");
-
-QStringList fileTypeFilters()
+struct FileType
 {
-    return {QStringLiteral("Frequency Files (*.frq)"), TextFilesFilter,
-            QStringLiteral("All Files (*.*)")};
-}
+    QString caption; // what the list of file types shows
+    QString filter; // what Qt matches with
+};
 
-// Qt splits a filter's patterns at blanks, so the commas of the text filter's caption would
-// become part of its patterns and hide every .txt, .prn and .csv file. Keep the caption and
-// put the patterns it means on the dialog's file model.
-void fixTextFilesPatterns(QFileDialog &dialog)
+// Qt takes a filter's patterns from between its parentheses, split at blanks: the captions'
+// commas and "*.*" would become patterns that hide .txt files and files without an extension,
+// and would be given to typed names as suffixes. Qt gets clean filters; the list shows the
+// captions.
+const FileType FileTypes[] = {
+    {QStringLiteral("Frequency Files (*.frq)"), QStringLiteral("Frequency Files (*.frq)")},
+    {QStringLiteral("Text Files (*.txt, *.prn, *.csv)"),
+     QStringLiteral("Text Files (*.txt *.prn *.csv)")},
+    {QStringLiteral("All Files (*.*)"), QStringLiteral("All Files (*)")},
+};
+
+void setFileTypes(QFileDialog &dialog)
 {
-    QObject::connect(
-        &dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
-            if (filter != TextFilesFilter)
-                return;
-            if (auto *model = dialog.findChild<QFileSystemModel *>())
-                model->setNameFilters(
-                    {QStringLiteral("*.txt"), QStringLiteral("*.prn"), QStringLiteral("*.csv")});
-        });
+    QStringList filters;
+    for (const FileType &type : FileTypes)
+        filters << type.filter;
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.constFirst());
+    if (auto *list = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+        for (int i = 0; i < list->count(); ++i)
+            list->setItemText(i, FileTypes[i].caption);
+    }
 }
 
 QString runDialog(QWidget *parent, const QString &title, QFileDialog::AcceptMode mode,
                   const QString &currentPath)
 {
     QFileDialog dialog(parent, title);
-    // Qt's own dialog on every system: the native ones mangle the text filter the same way,
-    // and the same dialog everywhere keeps the behaviour testable.
+    // Qt's own dialog on every system: the file type captions can be shown only there, and the
+    // same dialog everywhere keeps the behaviour testable.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
@@ -41,9 +48,7 @@ QString runDialog(QWidget *parent, const QString &title, QFileDialog::AcceptMode
     if (mode == QFileDialog::AcceptSave)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(QStringLiteral("frq"));
-    dialog.setNameFilters(fileTypeFilters());
-    dialog.selectNameFilter(fileTypeFilters().constFirst());
-    fixTextFilesPatterns(dialog);
+    setFileTypes(dialog);
 
     const QFileInfo current(currentPath);
     dialog.setDirectory(current.absolutePath());

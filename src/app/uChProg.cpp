@@ -2,6 +2,7 @@
 
 #include "ChannelGrid.h"
 #include "CommandGuard.h"
+#include "EditMenuKeys.h"
 #include "FrequencyListDialogs.h"
 #include "FrequencyListFile.h"
 #include "IniFile.h"
@@ -92,6 +93,7 @@ void TQuorvelRadioFreqForm::buildWidgets()
     LogMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     LogMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     LogMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    LeaveEditMenuKeysToMenu(LogMemo);
     auto *logLayout = new QVBoxLayout(tsLog);
     logLayout->setContentsMargins(0, 0, 0, 0);
     logLayout->addWidget(LogMemo);
@@ -127,6 +129,7 @@ void TQuorvelRadioFreqForm::buildWidgets()
 
     StatusText = new QLabel(statusBar());
     StatusText->setObjectName(QStringLiteral("StatusText"));
+    StatusText->setTextFormat(Qt::PlainText); // paths may hold '<' and '&'
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     statusBar()->setSizeGripEnabled(true);
     statusBar()->setFixedHeight(19);
@@ -376,7 +379,9 @@ void TQuorvelRadioFreqForm::editChannels(const std::function<int(ChannelTexts &,
     ChannelTexts texts = Grid->texts();
     const int current = edit(texts, Grid->currentChannel());
     Grid->setTexts(texts);
-    Grid->setCurrentChannel(current);
+    // Only a move takes the current row along; otherwise a selected range stays as it is.
+    if (current != Grid->currentChannel())
+        Grid->setCurrentChannel(current);
 }
 
 void TQuorvelRadioFreqForm::ClearAll1Click()

@@ -42,7 +42,9 @@ private Q_SLOTS:
     void saveThenOpenRoundTrip();
     void openStopsAtBadLineAndShowsError();
     void cancelledDialogChangesNothing();
-    void textFilterShowsTextFiles();
+    void fileTypesShowTheirFiles_data();
+    void fileTypesShowTheirFiles();
+    void shortcutsReachTheTableFromTheLogPane();
     void exitClosesAndWritesSettings();
 
 private:
@@ -396,34 +398,69 @@ void TestMainWindow::cancelledDialogChangesNothing()
     QCOMPARE(m_form->SettingsFN, before);
 }
 
-void TestMainWindow::textFilterShowsTextFiles()
+void TestMainWindow::fileTypesShowTheirFiles_data()
 {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("frequency files")
+        << 0 << QStringLiteral("Frequency Files (*.frq)") << QStringList {QStringLiteral("d.frq")};
+    QTest::newRow("text files despite the commas in the caption")
+        << 1 << QStringLiteral("Text Files (*.txt, *.prn, *.csv)")
+        << QStringList {QStringLiteral("a.txt"), QStringLiteral("b.prn"), QStringLiteral("c.csv")};
+    QTest::newRow("all files, also those without an extension")
+        << 2 << QStringLiteral("All Files (*.*)")
+        << QStringList {QStringLiteral("a.txt"), QStringLiteral("b.prn"),
+                        QStringLiteral("c.csv"), QStringLiteral("d.frq"),
+                        QStringLiteral("e.doc"), QStringLiteral("no-extension")};
+}
+
+void TestMainWindow::fileTypesShowTheirFiles()
+{
+    QFETCH(int, type);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, shown);
+
     const QString folder = m_home->path() + QStringLiteral("/lists");
     QVERIFY(QDir().mkpath(folder));
-    for (const char *name : {"a.txt", "b.prn", "c.csv", "d.frq", "e.doc"}) {
+    for (const char *name : {"a.txt", "b.prn", "c.csv", "d.frq", "e.doc", "no-extension"}) {
         QFile file(folder + QLatin1Char('/') + QLatin1String(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     m_form->SettingsFN = folder + QStringLiteral("/d.frq");
-    QStringList shown;
-    HandleNextModal([&shown](QWidget *modal) {
+    QStringList listed;
+    QString listedCaption;
+    HandleNextModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
         // As a user picks it: the combo box reports the activation.
-        types->setCurrentIndex(1);
-        Q_EMIT types->activated(1);
-        Q_EMIT types->textActivated(types->itemText(1));
+        types->setCurrentIndex(type);
+        Q_EMIT types->activated(type);
+        listedCaption = types->currentText();
         auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
-        QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 3);
+        QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), shown.size());
         for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
-            shown << list->model()->index(row, 0, list->rootIndex()).data().toString();
+            listed << list->model()->index(row, 0, list->rootIndex()).data().toString();
         dialog->reject();
     });
     action("Open1")->trigger();
+    QCOMPARE(listedCaption, caption);
+    listed.sort();
     shown.sort();
-    QCOMPARE(
-        shown,
-        QStringList({QStringLiteral("a.txt"), QStringLiteral("b.prn"), QStringLiteral("c.csv")}));
+    QCOMPARE(listed, shown);
+}
+
+void TestMainWindow::shortcutsReachTheTableFromTheLogPane()
+{
+    setTexts({QStringLiteral("a"), QStringLiteral("b")});
+    auto *tabs = m_form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    tabs->setCurrentIndex(1);
+    logPane()->setFocus();
+    QTest::keySequence(logPane(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    QCOMPARE(texts().mid(0, 3), QStringList({QString(), QStringLiteral("a"), QStringLiteral("b")}));
+    QTest::keySequence(logPane(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    QCOMPARE(texts().mid(0, 3), QStringList({QStringLiteral("a"), QStringLiteral("b"), QString()}));
 }
 
 void TestMainWindow::exitClosesAndWritesSettings()

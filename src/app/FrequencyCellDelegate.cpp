@@ -1,0 +1,14 @@
+#include "FrequencyCellDelegate.h"
+
+#include "EditMenuKeys.h"
+
+#include <QLineEdit>
+
+QWidget *FrequencyCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                             const QModelIndex &) const
+{
+    auto *editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    LeaveEditMenuKeysToMenu(editor);
+    return editor;
+}
