@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestEnvironment.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -48,4 +50,19 @@ private:
     QByteArray m_pending;
     QByteArray m_reply;
     bool m_hangUpAfterReply = false;
+};
+
+// A fake receiver whose pseudo-terminal is COM `comNumber` in the settings file of a temporary
+// home, where the program looks for it.
+struct MappedFakeReceiver
+{
+    explicit MappedFakeReceiver(int comNumber)
+        : mapped(receiver.isValid() && receiver.writePortsFile(home.settingsFile(), comNumber))
+    {
+    }
+    QString settingsFile() const { return home.settingsFile(); }
+
+    TemporaryHome home;
+    FakeReceiver receiver;
+    bool mapped;
 };

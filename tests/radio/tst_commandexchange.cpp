@@ -74,8 +74,8 @@ private Q_SLOTS:
     void largeNoticeIsReadInBlocks();
 
 private:
-    std::unique_ptr<TemporaryHome> m_home;
-    std::unique_ptr<FakeReceiver> m_receiver;
+    std::unique_ptr<MappedFakeReceiver> m_line;
+    FakeReceiver *m_receiver = nullptr;
     std::unique_ptr<TComPort> m_port;
     std::unique_ptr<CommandExchange> m_exchange;
     std::unique_ptr<LogRecorder> m_log;
@@ -83,11 +83,10 @@ private:
 
 void CommandExchangeTest::init()
 {
-    m_home = std::make_unique<TemporaryHome>();
-    m_receiver = std::make_unique<FakeReceiver>();
-    QVERIFY(m_receiver->isValid());
-    const QString settings = m_home->settingsFile();
-    QVERIFY(m_receiver->writePortsFile(settings, ComNumber));
+    m_line = std::make_unique<MappedFakeReceiver>(ComNumber);
+    QVERIFY(m_line->mapped);
+    m_receiver = &m_line->receiver;
+    const QString settings = m_line->settingsFile();
     m_port = std::make_unique<TComPort>();
     m_port->setSettingsFile(settings);
     m_port->setComNumber(ComNumber);
@@ -101,8 +100,7 @@ void CommandExchangeTest::cleanup()
     m_log.reset();
     m_exchange.reset();
     m_port.reset();
-    m_receiver.reset();
-    m_home.reset();
+    m_line.reset();
 }
 
 void CommandExchangeTest::completeReplyIsTaken_data()

@@ -13,19 +13,16 @@
 
 namespace {
 // A port mapped to a fake receiver's pseudo-terminal through a temporary settings file.
-struct PortOnFakeReceiver
+struct PortOnFakeReceiver : MappedFakeReceiver
 {
     explicit PortOnFakeReceiver(int comNumber)
+        : MappedFakeReceiver(comNumber)
     {
-        mapped = receiver.writePortsFile(home.settingsFile(), comNumber);
-        port.setSettingsFile(home.settingsFile());
+        port.setSettingsFile(settingsFile());
         port.setComNumber(comNumber);
     }
 
-    TemporaryHome home;
-    FakeReceiver receiver;
     TComPort port;
-    bool mapped = false;
 };
 } // namespace
 

@@ -53,8 +53,8 @@ private Q_SLOTS:
     void busyIsSignalled();
 
 private:
-    std::unique_ptr<TemporaryHome> m_home;
-    std::unique_ptr<FakeReceiver> m_receiver;
+    std::unique_ptr<MappedFakeReceiver> m_line;
+    FakeReceiver *m_receiver = nullptr;
     std::unique_ptr<ReceiverLink> m_link;
     std::unique_ptr<LogRecorder> m_log;
     QStringList m_directLog;
@@ -62,12 +62,11 @@ private:
 
 void ReceiverLinkTest::init()
 {
-    m_home = std::make_unique<TemporaryHome>();
-    m_receiver = std::make_unique<FakeReceiver>();
-    QVERIFY(m_receiver->isValid());
-    QVERIFY(m_receiver->writePortsFile(m_home->settingsFile(), ComNumber));
+    m_line = std::make_unique<MappedFakeReceiver>(ComNumber);
+    QVERIFY(m_line->mapped);
+    m_receiver = &m_line->receiver;
     m_link = std::make_unique<ReceiverLink>();
-    m_link->setSettingsFile(m_home->settingsFile());
+    m_link->setSettingsFile(m_line->settingsFile());
     m_directLog.clear();
     m_link->setDirectLog([this](const QString &text) { m_directLog.append(text); });
     m_log = std::make_unique<LogRecorder>();
@@ -77,8 +76,7 @@ void ReceiverLinkTest::cleanup()
 {
     m_log.reset();
     m_link.reset();
-    m_receiver.reset();
-    m_home.reset();
+    m_line.reset();
 }
 
 void ReceiverLinkTest::readDecodesAllChannels_data()

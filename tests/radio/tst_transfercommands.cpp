@@ -63,8 +63,8 @@ private Q_SLOTS:
     void abortStopsTheUpload();
 
 private:
-    std::unique_ptr<TemporaryHome> m_home;
-    std::unique_ptr<FakeReceiver> m_receiver;
+    std::unique_ptr<MappedFakeReceiver> m_line;
+    FakeReceiver *m_receiver = nullptr;
     std::unique_ptr<ReceiverLink> m_link;
     std::unique_ptr<LogRecorder> m_log;
     std::unique_ptr<ScopedLocale> m_locale;
@@ -73,12 +73,11 @@ private:
 void TransferCommandsTest::init()
 {
     m_locale = std::make_unique<ScopedLocale>(pointLocale());
-    m_home = std::make_unique<TemporaryHome>();
-    m_receiver = std::make_unique<FakeReceiver>();
-    QVERIFY(m_receiver->isValid());
-    QVERIFY(m_receiver->writePortsFile(m_home->settingsFile(), ComNumber));
+    m_line = std::make_unique<MappedFakeReceiver>(ComNumber);
+    QVERIFY(m_line->mapped);
+    m_receiver = &m_line->receiver;
     m_link = std::make_unique<ReceiverLink>();
-    m_link->setSettingsFile(m_home->settingsFile());
+    m_link->setSettingsFile(m_line->settingsFile());
     m_log = std::make_unique<LogRecorder>();
 }
 
@@ -86,8 +85,7 @@ void TransferCommandsTest::cleanup()
 {
     m_log.reset();
     m_link.reset();
-    m_receiver.reset();
-    m_home.reset();
+    m_line.reset();
     m_locale.reset();
 }
 
@@ -229,8 +227,7 @@ void TransferCommandsTest::abortStopsTheUpload()
     FakeWindow window;
     window.texts.fill(QStringLiteral("450"));
     // Abort once the first frame is on the line, whatever the machine's speed.
-    connect(m_receiver.get(), &FakeReceiver::frameReceived, m_link.get(),
-            [this] { m_link->abort(); });
+    connect(m_receiver, &FakeReceiver::frameReceived, m_link.get(), [this] { m_link->abort(); });
 
     RunUpload(*m_link, ComNumber, window.view());
 
