@@ -64,7 +64,12 @@ TQuorvelRadioFreqForm::TQuorvelRadioFreqForm(QWidget *parent)
     FormCreate();
 }
 
-TQuorvelRadioFreqForm::~TQuorvelRadioFreqForm() = default;
+TQuorvelRadioFreqForm::~TQuorvelRadioFreqForm()
+{
+    // The logger outlives the window; it must not call into a destroyed one.
+    SetMessageHandler({});
+    SetErrorHandler({});
+}
 
 void TQuorvelRadioFreqForm::buildWidgets()
 {
