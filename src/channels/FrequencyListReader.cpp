@@ -6,8 +6,6 @@
 #include <QIODevice>
 #include <QLocale>
 
-#include <cmath>
-
 namespace {
 // Far beyond any real list line; keeps a binary or endless file from filling the memory.
 constexpr qint64 MaximumLineLength = 1024 * 1024;
@@ -19,16 +17,6 @@ QString tokenDelimiters()
     if (QLocale().decimalPoint() == QLatin1String(","))
         return QStringLiteral(" \t");
     return QStringLiteral(" ,\t");
-}
-
-int roundHalfToEven(long double value)
-{
-    const long double whole = std::floor(value);
-    const long double fraction = value - whole;
-    int result = int(whole);
-    if (fraction > 0.5L || (fraction == 0.5L && result % 2 != 0))
-        ++result;
-    return result;
 }
 
 // `buffer` is allocated once for the whole file: a fresh megabyte per line would make a long
@@ -68,7 +56,7 @@ void ReadFrequencyList(QIODevice &device, ChannelTexts &texts)
         const long double first = StrToFloatPlain(NextToken(line, delimiters));
         long double frequency = first;
         if (FloatBetween(first, 0, ChannelCount - 1)) {
-            nextChannel = roundHalfToEven(first);
+            nextChannel = int(RoundHalfToEven(first));
             frequency = StrToFloatPlain(NextToken(line, delimiters));
         }
         if (IntBetween(nextChannel, 0, ChannelCount - 1) && IsValidFrequency(frequency)) {

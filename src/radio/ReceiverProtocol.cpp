@@ -2,6 +2,7 @@
 
 #include "ChannelPlan.h"
 #include "CommandFrame.h"
+#include "uUtility.h"
 
 #include <cmath>
 
@@ -46,12 +47,7 @@ std::optional<quint16> FrequencyCode(long double megahertz)
     const long double steps = megahertz * 1000000.0L / 12500.0L;
     if (std::isnan(steps) || steps < 1.0L || steps > 65535.0L)
         return std::nullopt;
-    // Half to even, spelled out so it does not depend on the floating-point rounding mode.
-    long double code = std::floor(steps);
-    const long double fraction = steps - code;
-    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(code, 2.0L) != 0.0L))
-        code += 1.0L;
-    return static_cast<quint16>(code);
+    return static_cast<quint16>(RoundHalfToEven(steps));
 }
 
 QByteArray SetFrequencyPayload(int channel, quint16 code)

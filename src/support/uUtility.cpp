@@ -318,6 +318,15 @@ QString AddTrailingBackslash(const QString &folder)
     return folder + separator;
 }
 
+long double RoundHalfToEven(long double value)
+{
+    long double whole = std::floor(value);
+    const long double fraction = value - whole;
+    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(whole, 2.0L) != 0.0L))
+        whole += 1.0L;
+    return whole;
+}
+
 bool FloatBetween(long double value, long double bound1, long double bound2)
 {
     if (std::isnan(value) || std::isnan(bound1) || std::isnan(bound2))

@@ -39,6 +39,10 @@ void AppendLine(QString &text, const QString &line);
 // Ends a non-empty folder path in the platform's native separator.
 QString AddTrailingBackslash(const QString &folder);
 
+// Rounds to the nearest whole number, an exact half to the even neighbour (2.5 gives 2),
+// whatever the floating-point rounding mode is.
+long double RoundHalfToEven(long double value);
+
 bool FloatBetween(long double value, long double bound1, long double bound2);
 bool IntBetween(std::int32_t value, std::int32_t bound1, std::int32_t bound2);
 

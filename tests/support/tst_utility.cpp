@@ -94,6 +94,8 @@ private Q_SLOTS:
     void appendLine();
     void addTrailingBackslash_data();
     void addTrailingBackslash();
+    void roundHalfToEven_data();
+    void roundHalfToEven();
     void floatBetween_data();
     void floatBetween();
     void intBetween_data();
@@ -659,6 +661,27 @@ void TestUtility::addTrailingBackslash()
     QFETCH(QString, folder);
     QFETCH(QString, expected);
     QCOMPARE(AddTrailingBackslash(folder), expected);
+}
+
+void TestUtility::roundHalfToEven_data()
+{
+    QTest::addColumn<long double>("value");
+    QTest::addColumn<long double>("expected");
+    QTest::newRow("half goes down to even") << 2.5L << 2.0L;
+    QTest::newRow("half goes up to even") << 3.5L << 4.0L;
+    QTest::newRow("half of zero") << 0.5L << 0.0L;
+    QTest::newRow("code half down") << 36882.5L << 36882.0L;
+    QTest::newRow("code half up") << 36887.5L << 36888.0L;
+    QTest::newRow("below half") << 7.4999L << 7.0L;
+    QTest::newRow("above half") << 7.5001L << 8.0L;
+    QTest::newRow("whole number unchanged") << 65535.0L << 65535.0L;
+}
+
+void TestUtility::roundHalfToEven()
+{
+    QFETCH(long double, value);
+    QFETCH(long double, expected);
+    QCOMPARE(RoundHalfToEven(value), expected);
 }
 
 void TestUtility::floatBetween_data()
