@@ -1,6 +1,6 @@
 #include "ChannelGrid.h"
 
-#include "FrequencyCellDelegate.h"
+#include "app/FrequencyCellDelegate.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

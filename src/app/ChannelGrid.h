@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChannelPlan.h"
+#include "channels/ChannelPlan.h"
 
 #include <QTableWidget>
 

@@ -1,6 +1,6 @@
 #include "CommandGuard.h"
 
-#include "Errors.h"
+#include "support/Errors.h"
 
 #include <QMessageBox>
 

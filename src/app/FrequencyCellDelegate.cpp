@@ -1,6 +1,6 @@
 #include "FrequencyCellDelegate.h"
 
-#include "EditMenuKeys.h"
+#include "app/EditMenuKeys.h"
 
 #include <QLineEdit>
 

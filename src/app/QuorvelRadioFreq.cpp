@@ -1,4 +1,4 @@
-#include "uChProg.h"
+#include "app/uChProg.h"
 
 #include <QApplication>
 

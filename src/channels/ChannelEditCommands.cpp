@@ -1,6 +1,5 @@
-#include "ChannelPlan.h"
-
-#include "uUtility.h"
+#include "channels/ChannelPlan.h"
+#include "support/uUtility.h"
 
 #include <algorithm>
 #include <utility>

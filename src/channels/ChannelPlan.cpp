@@ -1,6 +1,6 @@
 #include "ChannelPlan.h"
 
-#include "uUtility.h"
+#include "support/uUtility.h"
 
 QString ChannelHeaderText()
 {

@@ -1,6 +1,6 @@
 #include "FrequencyListFile.h"
 
-#include "Errors.h"
+#include "support/Errors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,6 @@
-#include "FrequencyListFile.h"
-
-#include "Errors.h"
-#include "uUtility.h"
+#include "channels/FrequencyListFile.h"
+#include "support/Errors.h"
+#include "support/uUtility.h"
 
 #include <QIODevice>
 #include <QLocale>

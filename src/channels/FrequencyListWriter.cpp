@@ -1,6 +1,5 @@
-#include "FrequencyListFile.h"
-
-#include "Errors.h"
+#include "channels/FrequencyListFile.h"
+#include "support/Errors.h"
 
 #include <QIODevice>
 

@@ -1,6 +1,5 @@
-#include "ChannelPlan.h"
-
-#include "uUtility.h"
+#include "channels/ChannelPlan.h"
+#include "support/uUtility.h"
 
 namespace {
 // Kept as text: the pieces go into the table exactly as written here, whatever the locale.

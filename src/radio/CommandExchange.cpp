@@ -1,9 +1,9 @@
 #include "CommandExchange.h"
 
-#include "CommandFrame.h"
-#include "TComPort.h"
-#include "uGenericLogger.h"
-#include "uUtility.h"
+#include "radio/CommandFrame.h"
+#include "radio/TComPort.h"
+#include "support/uGenericLogger.h"
+#include "support/uUtility.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "CommandFrame.h"
 
-#include "uUtility.h"
+#include "support/uUtility.h"
 
 quint8 XorChecksum(const QByteArray &bytes)
 {

@@ -1,6 +1,6 @@
 #include "PortNames.h"
 
-#include "IniFile.h"
+#include "support/IniFile.h"
 
 QString PortDeviceName(int comNumber, const QString &settingsFile)
 {

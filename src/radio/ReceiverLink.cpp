@@ -1,10 +1,10 @@
 #include "ReceiverLink.h"
 
-#include "ChannelPlan.h"
-#include "CommandFrame.h"
-#include "ReceiverProtocol.h"
-#include "uGenericLogger.h"
-#include "uUtility.h"
+#include "channels/ChannelPlan.h"
+#include "radio/CommandFrame.h"
+#include "radio/ReceiverProtocol.h"
+#include "support/uGenericLogger.h"
+#include "support/uUtility.h"
 
 #include <QScopedValueRollback>
 

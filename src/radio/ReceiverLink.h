@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CommandExchange.h"
-#include "TComPort.h"
+#include "radio/CommandExchange.h"
+#include "radio/TComPort.h"
 
 #include <QObject>
 #include <QVector>

@@ -1,8 +1,8 @@
 #include "ReceiverProtocol.h"
 
-#include "ChannelPlan.h"
-#include "CommandFrame.h"
-#include "uUtility.h"
+#include "channels/ChannelPlan.h"
+#include "radio/CommandFrame.h"
+#include "support/uUtility.h"
 
 #include <cmath>
 

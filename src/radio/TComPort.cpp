@@ -1,7 +1,7 @@
 #include "TComPort.h"
 
-#include "Errors.h"
-#include "PortNames.h"
+#include "radio/PortNames.h"
+#include "support/Errors.h"
 
 namespace {
 QString openFailureText(int comNumber, const QString &device, QSerialPort::SerialPortError error,

@@ -1,8 +1,8 @@
 #include "TransferCommands.h"
 
-#include "ChannelPlan.h"
-#include "ReceiverLink.h"
-#include "uUtility.h"
+#include "channels/ChannelPlan.h"
+#include "radio/ReceiverLink.h"
+#include "support/uUtility.h"
 
 namespace {
 constexpr long double PauseBetweenChannels = 0.025L; // seconds

@@ -1,6 +1,6 @@
 #include "IniFile.h"
 
-#include "Errors.h"
+#include "support/Errors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +9,6 @@
 
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
-
 #include <memory>
 
 namespace {

@@ -1,6 +1,6 @@
 #include "Version.h"
 
-#include "verinfo.h"
+#include "support/verinfo.h"
 
 QString GetVersionString()
 {

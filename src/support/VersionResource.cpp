@@ -1,10 +1,9 @@
 #include "VersionResource.h"
 
 #ifdef Q_OS_WIN
+#include <vector>
 #include <windows.h>
 #include <winver.h>
-
-#include <vector>
 
 QStringList ReadVersionResource(const QStringList &keys, qint64 &blockSize)
 {

@@ -1,6 +1,6 @@
 #include "uKnownFolders.h"
 
-#include "uUtility.h"
+#include "support/uUtility.h"
 
 #include <QDir>
 #include <QStandardPaths>

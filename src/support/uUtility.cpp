@@ -1,6 +1,6 @@
 #include "uUtility.h"
 
-#include "Errors.h"
+#include "support/Errors.h"
 
 #include <QDate>
 #include <QDateTime>

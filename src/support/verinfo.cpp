@@ -1,6 +1,6 @@
 #include "verinfo.h"
 
-#include "VersionResource.h"
+#include "support/VersionResource.h"
 
 #include <array>
 

@@ -1,20 +1,24 @@
 #include "WindowDriver.h"
 
-#include "uChProg.h"
+#include "app/uChProg.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 void HandleNextModal(std::function<void(QWidget *modal)> handle)
 {
     auto *poll = new QTimer(qApp);
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, handle] {
+    // A handler set up from inside another modal's handler must wait for the next one, not
+    // take the modal that is still closing.
+    const QPointer<QWidget> current = QApplication::activeModalWidget();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, handle, current] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+        if (!modal || !modal->isVisible() || modal == current)
             return;
         poll->stop();
         poll->deleteLater();

@@ -1,7 +1,7 @@
-#include "ChannelGrid.h"
 #include "TestEnvironment.h"
 #include "WindowDriver.h"
-#include "uChProg.h"
+#include "app/ChannelGrid.h"
+#include "app/uChProg.h"
 
 #include <QAction>
 #include <QComboBox>

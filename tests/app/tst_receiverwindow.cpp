@@ -1,10 +1,10 @@
-#include "ChannelGrid.h"
-#include "ReceiverLink.h"
 #include "SimulatorProcess.h"
 #include "TestEnvironment.h"
-#include "TransferCommands.h"
 #include "WindowDriver.h"
-#include "uChProg.h"
+#include "app/ChannelGrid.h"
+#include "app/uChProg.h"
+#include "radio/ReceiverLink.h"
+#include "radio/TransferCommands.h"
 
 #include <QAction>
 #include <QDir>

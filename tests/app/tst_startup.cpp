@@ -1,6 +1,6 @@
 #include "TestEnvironment.h"
 #include "WindowDriver.h"
-#include "uChProg.h"
+#include "app/uChProg.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,6 +1,5 @@
-#include "ChannelPlan.h"
-
 #include "TestEnvironment.h"
+#include "channels/ChannelPlan.h"
 
 #include <QStringList>
 #include <QTest>

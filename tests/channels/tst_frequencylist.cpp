@@ -1,7 +1,6 @@
-#include "Errors.h"
-#include "FrequencyListFile.h"
-
 #include "TestEnvironment.h"
+#include "channels/FrequencyListFile.h"
+#include "support/Errors.h"
 
 #include <QBuffer>
 #include <QDir>

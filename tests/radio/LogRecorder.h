@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uGenericLogger.h"
+#include "support/uGenericLogger.h"
 
 #include <QStringList>
 

@@ -1,10 +1,10 @@
-#include "CommandExchange.h"
-#include "CommandFrame.h"
-#include "Errors.h"
 #include "FakeReceiver.h"
 #include "LogRecorder.h"
-#include "TComPort.h"
 #include "TestEnvironment.h"
+#include "radio/CommandExchange.h"
+#include "radio/CommandFrame.h"
+#include "radio/TComPort.h"
+#include "support/Errors.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "CommandFrame.h"
+#include "radio/CommandFrame.h"
 
 #include <QTest>
 

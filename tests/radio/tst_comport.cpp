@@ -1,7 +1,7 @@
 #include "FakeReceiver.h"
-#include "PortNames.h"
-#include "TComPort.h"
 #include "TestEnvironment.h"
+#include "radio/PortNames.h"
+#include "radio/TComPort.h"
 
 #include <QFile>
 #include <QSignalSpy>

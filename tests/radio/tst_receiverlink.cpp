@@ -1,8 +1,8 @@
-#include "CommandFrame.h"
 #include "FakeReceiver.h"
 #include "LogRecorder.h"
-#include "ReceiverLink.h"
 #include "TestEnvironment.h"
+#include "radio/CommandFrame.h"
+#include "radio/ReceiverLink.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

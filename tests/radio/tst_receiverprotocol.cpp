@@ -1,5 +1,5 @@
-#include "CommandFrame.h"
-#include "ReceiverProtocol.h"
+#include "radio/CommandFrame.h"
+#include "radio/ReceiverProtocol.h"
 
 #include <QTest>
 

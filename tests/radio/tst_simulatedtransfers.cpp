@@ -1,9 +1,9 @@
-#include "ChannelPlan.h"
 #include "LogRecorder.h"
-#include "ReceiverLink.h"
 #include "SimulatorProcess.h"
 #include "TestEnvironment.h"
-#include "TransferCommands.h"
+#include "channels/ChannelPlan.h"
+#include "radio/ReceiverLink.h"
+#include "radio/TransferCommands.h"
 
 #include <QDir>
 #include <QFile>

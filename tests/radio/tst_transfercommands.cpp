@@ -1,9 +1,9 @@
-#include "ChannelPlan.h"
 #include "FakeReceiver.h"
 #include "LogRecorder.h"
-#include "ReceiverLink.h"
 #include "TestEnvironment.h"
-#include "TransferCommands.h"
+#include "channels/ChannelPlan.h"
+#include "radio/ReceiverLink.h"
+#include "radio/TransferCommands.h"
 
 #include <QTest>
 #include <QTimer>

@@ -1,5 +1,5 @@
-#include "Errors.h"
-#include "IniFile.h"
+#include "support/Errors.h"
+#include "support/IniFile.h"
 
 #include <QDir>
 #include <QFile>

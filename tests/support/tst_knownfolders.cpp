@@ -1,5 +1,5 @@
 #include "TestEnvironment.h"
-#include "uKnownFolders.h"
+#include "support/uKnownFolders.h"
 
 #include <QDir>
 #include <QFileInfo>

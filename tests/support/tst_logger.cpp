@@ -1,4 +1,4 @@
-#include "uGenericLogger.h"
+#include "support/uGenericLogger.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "uMonitors.h"
+#include "support/uMonitors.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
-#include "Errors.h"
 #include "TestEnvironment.h"
-#include "uUtility.h"
+#include "support/Errors.h"
+#include "support/uUtility.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "Version.h"
-#include "verinfo.h"
+#include "support/Version.h"
+#include "support/verinfo.h"
 
 #include <QtTest>
 

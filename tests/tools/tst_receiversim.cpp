@@ -1,6 +1,6 @@
-#include "CommandFrame.h"
 #include "PtyClient.h"
 #include "SimulatorProcess.h"
+#include "radio/CommandFrame.h"
 
 #include <QFile>
 #include <QFileInfo>

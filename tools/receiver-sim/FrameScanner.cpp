@@ -1,6 +1,6 @@
 #include "FrameScanner.h"
 
-#include "CommandFrame.h"
+#include "radio/CommandFrame.h"
 
 namespace {
 constexpr int HeaderSize = 6; // "$$" and the payload bytes up to its length byte
