@@ -56,12 +56,12 @@ ChannelGrid::ChannelGrid(QWidget *parent)
     setCurrentCell(0, FrequencyColumn);
 }
 
-void ChannelGrid::LabelCells()
+void ChannelGrid::labelCells()
 {
-    horizontalHeaderItem(LabelColumn)->setText(ChannelHeaderText());
-    horizontalHeaderItem(FrequencyColumn)->setText(FrequencyHeaderText());
+    horizontalHeaderItem(LabelColumn)->setText(channelHeaderText());
+    horizontalHeaderItem(FrequencyColumn)->setText(frequencyHeaderText());
     for (int channel = 0; channel < ChannelCount; ++channel)
-        item(channel, LabelColumn)->setText(ChannelLabel(channel));
+        item(channel, LabelColumn)->setText(channelLabel(channel));
 }
 
 QString ChannelGrid::channelText(int channel) const

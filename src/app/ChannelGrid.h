@@ -14,7 +14,7 @@ public:
     explicit ChannelGrid(QWidget *parent = nullptr);
 
     // Writes the header texts and the 16 channel labels.
-    void LabelCells();
+    void labelCells();
 
     // The text the user sees, including one still being typed into the cell editor.
     QString channelText(int channel) const;

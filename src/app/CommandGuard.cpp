@@ -4,25 +4,25 @@
 
 #include <QMessageBox>
 
-QString ApplicationTitle()
+QString applicationTitle()
 {
     return QStringLiteral("Quorv Radio Programmer");
 }
 
-void ShowErrorBox(QWidget *parent, const QString &message)
+void showErrorBox(QWidget *parent, const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), message, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText); // messages quote paths and file contents
     box.exec();
 }
 
-void RunCommand(QWidget *parent, const std::function<void()> &command)
+void runCommand(QWidget *parent, const std::function<void()> &command)
 {
     try {
         command();
     } catch (const QuorvelError &error) {
-        ShowErrorBox(parent, error.message());
+        showErrorBox(parent, error.message());
     } catch (const std::exception &error) {
-        ShowErrorBox(parent, QString::fromLocal8Bit(error.what()));
+        showErrorBox(parent, QString::fromLocal8Bit(error.what()));
     }
 }

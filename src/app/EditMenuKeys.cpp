@@ -26,7 +26,7 @@ protected:
 };
 } // namespace
 
-void LeaveEditMenuKeysToMenu(QWidget *editor)
+void leaveEditMenuKeysToMenu(QWidget *editor)
 {
     editor->installEventFilter(new EditMenuKeysFilter(editor));
 }

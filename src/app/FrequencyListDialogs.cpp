@@ -59,13 +59,13 @@ QString runDialog(QWidget *parent, const QString &title, QFileDialog::AcceptMode
 }
 } // namespace
 
-QString AskFrequencyListToOpen(QWidget *parent, const QString &currentPath)
+QString askFrequencyListToOpen(QWidget *parent, const QString &currentPath)
 {
     return runDialog(parent, QStringLiteral("Open From Frequency List File"),
                      QFileDialog::AcceptOpen, currentPath);
 }
 
-QString AskFrequencyListToSave(QWidget *parent, const QString &currentPath)
+QString askFrequencyListToSave(QWidget *parent, const QString &currentPath)
 {
     return runDialog(parent, QStringLiteral("Save to Frequency List File"), QFileDialog::AcceptSave,
                      currentPath);

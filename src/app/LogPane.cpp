@@ -4,15 +4,17 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-int LogPaneLineCount(const QPlainTextEdit &pane)
+namespace {
+int logPaneLineCount(const QPlainTextEdit &pane)
 {
     const QTextDocument *document = pane.document();
     return document->isEmpty() ? 0 : document->blockCount();
 }
+} // namespace
 
-void AppendToLogPane(QPlainTextEdit &pane, const QString &text)
+void appendToLogPane(QPlainTextEdit &pane, const QString &text)
 {
-    const int lines = LogPaneLineCount(pane);
+    const int lines = logPaneLineCount(pane);
     if (lines > LogTrimTrigger) {
         // One edit block removes all surplus lines at once.
         QTextCursor cursor(pane.document());

@@ -10,6 +10,4 @@ constexpr int LogTrimTrigger = 250;
 constexpr int LogTrimmedSize = 225;
 
 // Appends `text` (CR LF separated lines) to the pane after trimming it.
-void AppendToLogPane(QPlainTextEdit &pane, const QString &text);
-// The number of lines the pane holds; an empty pane holds none.
-int LogPaneLineCount(const QPlainTextEdit &pane);
+void appendToLogPane(QPlainTextEdit &pane, const QString &text);

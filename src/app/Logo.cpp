@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-QPixmap QuorvelLogo()
+QPixmap quorvelLogo()
 {
     constexpr int Width = 84;
     constexpr int Height = 36;

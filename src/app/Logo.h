@@ -3,4 +3,4 @@
 #include <QPixmap>
 
 // The maker's logo for the bottom bar, drawn at run time so the program ships no artwork.
-QPixmap QuorvelLogo();
+QPixmap quorvelLogo();

@@ -68,7 +68,7 @@ TQuorvelRadioFreqForm::~TQuorvelRadioFreqForm()
 {
     // The logger outlives the window; it must not call into a destroyed one.
     SetMessageHandler({});
-    SetErrorHandler({});
+    setErrorHandler({});
 }
 
 void TQuorvelRadioFreqForm::buildWidgets()
@@ -98,7 +98,7 @@ void TQuorvelRadioFreqForm::buildWidgets()
     LogMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     LogMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     LogMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    LeaveEditMenuKeysToMenu(LogMemo);
+    leaveEditMenuKeysToMenu(LogMemo);
     auto *logLayout = new QVBoxLayout(tsLog);
     logLayout->setContentsMargins(0, 0, 0, 0);
     logLayout->addWidget(LogMemo);
@@ -112,7 +112,7 @@ void TQuorvelRadioFreqForm::buildWidgets()
     gbControl->setFixedHeight(45);
     Logo = new QLabel(gbControl);
     Logo->setObjectName(QStringLiteral("Logo"));
-    Logo->setPixmap(QuorvelLogo());
+    Logo->setPixmap(quorvelLogo());
     Logo->setGeometry(4, 3, 84, 36);
     Logo->setToolTip(QStringLiteral("Quorvel"));
     Label1 = new QLabel(QStringLiteral("COM Port"), gbControl);
@@ -132,13 +132,13 @@ void TQuorvelRadioFreqForm::buildWidgets()
     layout->addWidget(gbControl);
     setCentralWidget(central);
 
-    StatusText = new QLabel(statusBar());
-    StatusText->setObjectName(QStringLiteral("StatusText"));
-    StatusText->setTextFormat(Qt::PlainText); // paths may hold '<' and '&'
+    m_statusText = new QLabel(statusBar());
+    m_statusText->setObjectName(QStringLiteral("statusText"));
+    m_statusText->setTextFormat(Qt::PlainText); // paths may hold '<' and '&'
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     statusBar()->setSizeGripEnabled(true);
     statusBar()->setFixedHeight(19);
-    statusBar()->addWidget(StatusText, 1);
+    statusBar()->addWidget(m_statusText, 1);
 }
 
 QAction *TQuorvelRadioFreqForm::addCommand(QMenu *menu, const QString &caption,
@@ -190,15 +190,15 @@ void TQuorvelRadioFreqForm::buildMenus()
 
 void TQuorvelRadioFreqForm::Stat(const QString &S)
 {
-    StatusText->setText(S);
+    m_statusText->setText(S);
 }
 
 void TQuorvelRadioFreqForm::Log(const QString &S)
 {
-    AppendToLogPane(*LogMemo, S);
+    appendToLogPane(*LogMemo, S);
 }
 
-int TQuorvelRadioFreqForm::SelectedPortNumber() const
+int TQuorvelRadioFreqForm::selectedPortNumber() const
 {
     return cbCOM->currentIndex() + 1;
 }
@@ -207,7 +207,7 @@ void TQuorvelRadioFreqForm::setVisible(bool visible)
 {
     if (visible && !m_shown) {
         m_shown = true;
-        RunCommand(this, [this] { FormShow(); });
+        runCommand(this, [this] { FormShow(); });
     }
     QMainWindow::setVisible(visible);
 }
@@ -223,7 +223,7 @@ void TQuorvelRadioFreqForm::FormShow()
     Stat(QStringLiteral("Initializing..."));
     SetMessageHandler([this](const QString &text) { Log(text); });
     // Errors (a port that does not open, and why) belong in front of the user too.
-    SetErrorHandler([this](const QString &text) { Log(text); });
+    setErrorHandler([this](const QString &text) { Log(text); });
     cbCOM->clear();
     for (int port = 1; port <= PortCount; ++port)
         cbCOM->addItem(QStringLiteral("COM %1").arg(port));
@@ -235,7 +235,7 @@ void TQuorvelRadioFreqForm::FormShow()
     LogMessage(QStringLiteral("Reading configuration from ") + ChProgINIFilename);
     EnsureFilePath(ChProgINIFilename);
     readSettings();
-    Grid->LabelCells();
+    Grid->labelCells();
     KeepFormOnScreen(*this);
     Stat(QStringLiteral("FCC Warning"));
     QMessageBox warning(QMessageBox::Information, QStringLiteral("Information"),
@@ -275,7 +275,7 @@ void TQuorvelRadioFreqForm::FormClose()
     ini.WriteInteger(FormSection, QStringLiteral("Top"), outer.y());
     ini.WriteInteger(FormSection, QStringLiteral("Width"), outer.width());
     ini.WriteInteger(FormSection, QStringLiteral("Height"), outer.height());
-    ini.WriteInteger(OptionsSection, QStringLiteral("COMPort"), SelectedPortNumber());
+    ini.WriteInteger(OptionsSection, QStringLiteral("COMPort"), selectedPortNumber());
     ini.WriteString(OptionsSection, QStringLiteral("SettingsFN"), SettingsFN);
 }
 
@@ -332,7 +332,7 @@ void TQuorvelRadioFreqForm::closeEvent(QCloseEvent *event)
     }
     if (!m_closed) {
         m_closed = true;
-        RunCommand(this, [this] { FormClose(); });
+        runCommand(this, [this] { FormClose(); });
     }
     event->accept();
 }
@@ -344,8 +344,8 @@ void TQuorvelRadioFreqForm::Exit1Click()
 
 void TQuorvelRadioFreqForm::Open1Click()
 {
-    RunCommand(this, [this] {
-        const QString path = AskFrequencyListToOpen(this, SettingsFN);
+    runCommand(this, [this] {
+        const QString path = askFrequencyListToOpen(this, SettingsFN);
         if (path.isEmpty())
             return;
         SettingsFN = path;
@@ -354,7 +354,7 @@ void TQuorvelRadioFreqForm::Open1Click()
         // Channels read before a bad line keep their new texts, so the table is updated
         // whether or not the whole file could be read.
         try {
-            LoadFrequencyListFile(path, texts);
+            loadFrequencyListFile(path, texts);
         } catch (...) {
             Grid->setTexts(texts);
             throw;
@@ -366,13 +366,13 @@ void TQuorvelRadioFreqForm::Open1Click()
 
 void TQuorvelRadioFreqForm::Save1Click()
 {
-    RunCommand(this, [this] {
-        const QString path = AskFrequencyListToSave(this, SettingsFN);
+    runCommand(this, [this] {
+        const QString path = askFrequencyListToSave(this, SettingsFN);
         if (path.isEmpty())
             return;
         SettingsFN = path;
         Grid->commitEditor();
-        SaveFrequencyListFile(path, Grid->texts());
+        saveFrequencyListFile(path, Grid->texts());
         Grid->showEditor();
         Stat(QStringLiteral("Frequency list saved to ") + path);
     });
@@ -392,7 +392,7 @@ void TQuorvelRadioFreqForm::editChannels(const std::function<int(ChannelTexts &,
 void TQuorvelRadioFreqForm::ClearAll1Click()
 {
     editChannels([](ChannelTexts &texts, int current) {
-        ClearAll(texts);
+        clearAll(texts);
         return current;
     });
 }
@@ -400,7 +400,7 @@ void TQuorvelRadioFreqForm::ClearAll1Click()
 void TQuorvelRadioFreqForm::InsertLine1Click()
 {
     editChannels([](ChannelTexts &texts, int current) {
-        InsertLine(texts, current);
+        insertLine(texts, current);
         return current;
     });
 }
@@ -408,25 +408,25 @@ void TQuorvelRadioFreqForm::InsertLine1Click()
 void TQuorvelRadioFreqForm::DeleteLine1Click()
 {
     editChannels([](ChannelTexts &texts, int current) {
-        DeleteLine(texts, current);
+        deleteLine(texts, current);
         return current;
     });
 }
 
 void TQuorvelRadioFreqForm::MoveUp1Click()
 {
-    editChannels([](ChannelTexts &texts, int current) { return MoveUp(texts, current); });
+    editChannels([](ChannelTexts &texts, int current) { return moveUp(texts, current); });
 }
 
 void TQuorvelRadioFreqForm::MoveDown1Click()
 {
-    editChannels([](ChannelTexts &texts, int current) { return MoveDown(texts, current); });
+    editChannels([](ChannelTexts &texts, int current) { return moveDown(texts, current); });
 }
 
 void TQuorvelRadioFreqForm::USAStandard1Click()
 {
     editChannels([](ChannelTexts &texts, int current) {
-        FillUsaStandard(texts);
+        fillUsaStandard(texts);
         return current;
     });
 }
@@ -445,13 +445,13 @@ TransferView TQuorvelRadioFreqForm::transferView()
 
 void TQuorvelRadioFreqForm::Download1Click()
 {
-    RunCommand(this, [this] { RunDownload(*m_link, SelectedPortNumber(), transferView()); });
+    runCommand(this, [this] { runDownload(*m_link, selectedPortNumber(), transferView()); });
     Grid->showEditor();
 }
 
 void TQuorvelRadioFreqForm::Upload1Click()
 {
-    RunCommand(this, [this] { RunUpload(*m_link, SelectedPortNumber(), transferView()); });
+    runCommand(this, [this] { runUpload(*m_link, selectedPortNumber(), transferView()); });
 }
 
 void TQuorvelRadioFreqForm::setTransferBusy(bool busy)

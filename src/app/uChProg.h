@@ -33,7 +33,7 @@ public:
     void Log(const QString &S);
 
     // The chooser's entry index + 1; 0 when no entry is chosen.
-    int SelectedPortNumber() const;
+    int selectedPortNumber() const;
 
     ReceiverLink &link() const { return *m_link; }
 
@@ -91,7 +91,7 @@ private:
     QPushButton *btDownload = nullptr;
     QPushButton *btUpload = nullptr;
     ChannelGrid *Grid = nullptr;
-    QLabel *StatusText = nullptr;
+    QLabel *m_statusText = nullptr;
     QAction *Upload1 = nullptr;
     QAction *Download1 = nullptr;
 

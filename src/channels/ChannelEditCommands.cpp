@@ -12,13 +12,13 @@ bool isChannel(int channel)
 }
 } // namespace
 
-void ClearAll(ChannelTexts &texts)
+void clearAll(ChannelTexts &texts)
 {
     for (QString &text : texts)
         text.clear();
 }
 
-void InsertLine(ChannelTexts &texts, int channel)
+void insertLine(ChannelTexts &texts, int channel)
 {
     if (!isChannel(channel))
         return;
@@ -27,7 +27,7 @@ void InsertLine(ChannelTexts &texts, int channel)
     texts[channel].clear();
 }
 
-void DeleteLine(ChannelTexts &texts, int channel)
+void deleteLine(ChannelTexts &texts, int channel)
 {
     if (!isChannel(channel))
         return;
@@ -35,7 +35,7 @@ void DeleteLine(ChannelTexts &texts, int channel)
     texts.back().clear();
 }
 
-int MoveUp(ChannelTexts &texts, int channel)
+int moveUp(ChannelTexts &texts, int channel)
 {
     if (!isChannel(channel) || channel == 0)
         return channel;
@@ -43,7 +43,7 @@ int MoveUp(ChannelTexts &texts, int channel)
     return channel - 1;
 }
 
-int MoveDown(ChannelTexts &texts, int channel)
+int moveDown(ChannelTexts &texts, int channel)
 {
     if (!isChannel(channel) || channel == ChannelCount - 1)
         return channel;

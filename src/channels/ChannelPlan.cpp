@@ -2,32 +2,32 @@
 
 #include "support/uUtility.h"
 
-QString ChannelHeaderText()
+QString channelHeaderText()
 {
     return QStringLiteral("Channel");
 }
 
-QString FrequencyHeaderText()
+QString frequencyHeaderText()
 {
     return QStringLiteral("Frequency");
 }
 
-QString ChannelLabel(int channel)
+QString channelLabel(int channel)
 {
     return QStringLiteral(" CH ") + IntToStrZ(channel, 2);
 }
 
-long double FrequencyValue(const QString &cellText)
+long double frequencyValue(const QString &cellText)
 {
     return StrToFloatDef(cellText, 0);
 }
 
-bool IsValidFrequency(long double megahertz)
+bool isValidFrequency(long double megahertz)
 {
     return FloatBetween(megahertz, 100, 800);
 }
 
-QString FrequencyText(long double megahertz)
+QString frequencyText(long double megahertz)
 {
     return FloatToFixed(megahertz, 4);
 }

@@ -9,23 +9,23 @@
 constexpr int ChannelCount = 16;
 using ChannelTexts = std::array<QString, ChannelCount>;
 
-QString ChannelHeaderText(); // "Channel"
-QString FrequencyHeaderText(); // "Frequency"
-QString ChannelLabel(int channel); // " CH 00" .. " CH 15"
+QString channelHeaderText(); // "Channel"
+QString frequencyHeaderText(); // "Frequency"
+QString channelLabel(int channel); // " CH 00" .. " CH 15"
 
 // The value of a cell: the leading number of its text, 0 when there is none.
-long double FrequencyValue(const QString &cellText);
+long double frequencyValue(const QString &cellText);
 // 100 to 800 MHz inclusive, tested on the value before any rounding.
-bool IsValidFrequency(long double megahertz);
+bool isValidFrequency(long double megahertz);
 // How the program writes a frequency into a cell or a file: four decimals.
-QString FrequencyText(long double megahertz);
+QString frequencyText(long double megahertz);
 
 // Editing commands. `channel` is the current channel (0..15); the Move commands return the
 // channel that is current afterwards.
-void ClearAll(ChannelTexts &texts);
-void InsertLine(ChannelTexts &texts, int channel);
-void DeleteLine(ChannelTexts &texts, int channel);
-int MoveUp(ChannelTexts &texts, int channel);
-int MoveDown(ChannelTexts &texts, int channel);
+void clearAll(ChannelTexts &texts);
+void insertLine(ChannelTexts &texts, int channel);
+void deleteLine(ChannelTexts &texts, int channel);
+int moveUp(ChannelTexts &texts, int channel);
+int moveDown(ChannelTexts &texts, int channel);
 // Overwrites all 16 texts with the US standard list, each piece unchanged.
-void FillUsaStandard(ChannelTexts &texts);
+void fillUsaStandard(ChannelTexts &texts);

@@ -15,19 +15,19 @@ QString failure(const char *what, const QString &path, const QString &reason)
 }
 } // namespace
 
-void LoadFrequencyListFile(const QString &path, ChannelTexts &texts)
+void loadFrequencyListFile(const QString &path, ChannelTexts &texts)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw InputOutputError(failure("Cannot open", path, file.errorString()));
     try {
-        ReadFrequencyList(file, texts);
+        readFrequencyList(file, texts);
     } catch (const InputOutputError &error) {
         throw InputOutputError(failure("Cannot read", path, error.message()));
     }
 }
 
-void SaveFrequencyListFile(const QString &path, const ChannelTexts &texts)
+void saveFrequencyListFile(const QString &path, const ChannelTexts &texts)
 {
     // QSaveFile writes a temporary file beside the target and renames it over the old file only
     // on commit, so a failed save leaves the previous list untouched.
@@ -41,7 +41,7 @@ void SaveFrequencyListFile(const QString &path, const ChannelTexts &texts)
     if (!file.open(QIODevice::WriteOnly))
         throw InputOutputError(failure("Cannot create", path, file.errorString()));
     try {
-        WriteFrequencyList(file, texts);
+        writeFrequencyList(file, texts);
     } catch (const InputOutputError &error) {
         file.cancelWriting();
         throw InputOutputError(failure("Cannot write", path, error.message()));

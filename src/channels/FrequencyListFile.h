@@ -7,11 +7,11 @@ class QIODevice;
 // Reads a frequency list into `texts`. Channels the list does not reach keep their texts.
 // A token that is not a number throws ConversionError; channels set before it keep their
 // new texts.
-void ReadFrequencyList(QIODevice &device, ChannelTexts &texts);
+void readFrequencyList(QIODevice &device, ChannelTexts &texts);
 // Writes one "n frequency" line, CR LF ended, for each valid channel.
-void WriteFrequencyList(QIODevice &device, const ChannelTexts &texts);
+void writeFrequencyList(QIODevice &device, const ChannelTexts &texts);
 
 // The same on files. Failures to open, read or write throw InputOutputError with the reason.
 // Saving never destroys the previous file: it is replaced only once the new one is complete.
-void LoadFrequencyListFile(const QString &path, ChannelTexts &texts);
-void SaveFrequencyListFile(const QString &path, const ChannelTexts &texts);
+void loadFrequencyListFile(const QString &path, ChannelTexts &texts);
+void saveFrequencyListFile(const QString &path, const ChannelTexts &texts);

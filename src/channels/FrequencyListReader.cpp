@@ -39,7 +39,7 @@ QString nextLine(QIODevice &device, QByteArray &buffer, int lineNumber)
 }
 } // namespace
 
-void ReadFrequencyList(QIODevice &device, ChannelTexts &texts)
+void readFrequencyList(QIODevice &device, ChannelTexts &texts)
 {
     if (!device.isReadable())
         throw InputOutputError(QStringLiteral("the frequency list is not open for reading"));
@@ -49,17 +49,17 @@ void ReadFrequencyList(QIODevice &device, ChannelTexts &texts)
     QByteArray buffer(MaximumLineLength + 2, Qt::Uninitialized);
     int lineNumber = 0;
     while (!device.atEnd()) {
-        QString line = TrimControls(nextLine(device, buffer, ++lineNumber));
+        QString line = trimControls(nextLine(device, buffer, ++lineNumber));
         if (line.isEmpty() || FirstChar(line) == QLatin1Char(';'))
             continue;
         const long double first = StrToFloatPlain(NextToken(line, delimiters));
         long double frequency = first;
         if (FloatBetween(first, 0, ChannelCount - 1)) {
-            nextChannel = int(RoundHalfToEven(first));
+            nextChannel = int(roundHalfToEven(first));
             frequency = StrToFloatPlain(NextToken(line, delimiters));
         }
-        if (IntBetween(nextChannel, 0, ChannelCount - 1) && IsValidFrequency(frequency)) {
-            texts[std::size_t(nextChannel)] = FrequencyText(frequency);
+        if (IntBetween(nextChannel, 0, ChannelCount - 1) && isValidFrequency(frequency)) {
+            texts[std::size_t(nextChannel)] = frequencyText(frequency);
             ++nextChannel;
         }
     }

@@ -3,13 +3,13 @@
 
 #include <QIODevice>
 
-void WriteFrequencyList(QIODevice &device, const ChannelTexts &texts)
+void writeFrequencyList(QIODevice &device, const ChannelTexts &texts)
 {
     QString lines;
     for (int channel = 0; channel < ChannelCount; ++channel) {
-        const long double value = FrequencyValue(texts[std::size_t(channel)]);
-        if (IsValidFrequency(value))
-            lines += QString::number(channel) + QLatin1Char(' ') + FrequencyText(value)
+        const long double value = frequencyValue(texts[std::size_t(channel)]);
+        if (isValidFrequency(value))
+            lines += QString::number(channel) + QLatin1Char(' ') + frequencyText(value)
                 + QStringLiteral("\r\n");
     }
     const QByteArray bytes = lines.toLatin1();

@@ -8,7 +8,7 @@ const char UsaStandardList[] = "461.0250,461.0250,461.0750,461.1000,461.150,462.
                                "464.7250,464.7500";
 } // namespace
 
-void FillUsaStandard(ChannelTexts &texts)
+void fillUsaStandard(ChannelTexts &texts)
 {
     const QString delimiters = QStringLiteral(" ,;\t");
     QString rest = QLatin1String(UsaStandardList);

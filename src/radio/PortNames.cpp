@@ -2,7 +2,7 @@
 
 #include "support/IniFile.h"
 
-QString PortDeviceName(int comNumber, const QString &settingsFile)
+QString portDeviceName(int comNumber, const QString &settingsFile)
 {
     if (comNumber < 1)
         return QString();

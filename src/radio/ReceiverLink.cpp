@@ -78,7 +78,7 @@ bool ReceiverLink::GPS_ReadRadioFrequencies(int COMPort, QVector<long double> &f
         LogMessage(QStringLiteral("!!!!! frq must be [0..15]!"));
         return false;
     }
-    QByteArray frame = ReadFrequenciesPayload();
+    QByteArray frame = readFrequenciesPayload();
     FrameCommand(frame);
 
     if (!openPort(COMPort))
@@ -89,7 +89,7 @@ bool ReceiverLink::GPS_ReadRadioFrequencies(int COMPort, QVector<long double> &f
         LogMessage(QStringLiteral("!!!!! Read radio frequencies failed!"));
         return false;
     }
-    frq = DecodeChannelFrequencies(reply);
+    frq = decodeChannelFrequencies(reply);
     for (int i = 0; i < ChannelCount; ++i)
         LogMessage(QStringLiteral("Ch ") + IntToStrZ(i, 2) + QStringLiteral("  ")
                    + FloatToFixedGrouped(frq.at(i), 3));
@@ -110,13 +110,13 @@ bool ReceiverLink::GPS_SetRadioFrequencies(int COMPort, int Ch, long double F)
                    + QStringLiteral("; should be 0..15."));
         return false;
     }
-    const std::optional<quint16> code = FrequencyCode(F);
+    const std::optional<quint16> code = frequencyCode(F);
     if (!code) {
         LogMessage(QStringLiteral("!Bad Radio frequency! frequency = ") + FloatToFixedGrouped(F, 1)
                    + QStringLiteral(" MHz"));
         return false;
     }
-    QByteArray frame = SetFrequencyPayload(Ch, *code);
+    QByteArray frame = setFrequencyPayload(Ch, *code);
     FrameCommand(frame);
     if (m_directLog)
         m_directLog(HexDump(frame));

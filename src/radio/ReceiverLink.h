@@ -23,7 +23,6 @@ public:
     explicit ReceiverLink(QObject *parent = nullptr);
 
     TComPort &port() { return COM; }
-    CommandExchange &exchange() { return m_exchange; }
 
     // The settings file whose [PORTS] section maps port numbers to devices.
     void setSettingsFile(const QString &settingsFile) { COM.setSettingsFile(settingsFile); }

@@ -20,37 +20,37 @@ QByteArray bytes(std::initializer_list<quint8> values)
 }
 } // namespace
 
-QByteArray ReadFrequenciesPayload()
+QByteArray readFrequenciesPayload()
 {
     return bytes({0x56, 0x53, 0x1B, 0x06, 0x40, 0x85, 0x7A, 0x00, 0x00, 0xBF});
 }
 
-long double CodeToFrequency(quint16 code)
+long double codeToFrequency(quint16 code)
 {
     return static_cast<long double>(code) * 12500.0L / 1000000.0L;
 }
 
-QVector<long double> DecodeChannelFrequencies(const QByteArray &reply)
+QVector<long double> decodeChannelFrequencies(const QByteArray &reply)
 {
     QVector<long double> frequencies;
     frequencies.reserve(ChannelCount);
     for (int i = 0; i < ChannelCount; ++i) {
         const auto low = static_cast<quint8>(reply.at(FirstCodeOffset + 2 * i));
         const auto high = static_cast<quint8>(reply.at(FirstCodeOffset + 2 * i + 1));
-        frequencies.append(CodeToFrequency(quint16(low | (high << 8))));
+        frequencies.append(codeToFrequency(quint16(low | (high << 8))));
     }
     return frequencies;
 }
 
-std::optional<quint16> FrequencyCode(long double megahertz)
+std::optional<quint16> frequencyCode(long double megahertz)
 {
     const long double steps = megahertz * 1000000.0L / 12500.0L;
     if (std::isnan(steps) || steps < 1.0L || steps > 65535.0L)
         return std::nullopt;
-    return static_cast<quint16>(RoundHalfToEven(steps));
+    return static_cast<quint16>(roundHalfToEven(steps));
 }
 
-QByteArray SetFrequencyPayload(int channel, quint16 code)
+QByteArray setFrequencyPayload(int channel, quint16 code)
 {
     QByteArray payload = bytes({0x56, 0x53, 0x1B, 0x09, 0x40, 0x84, 0x7B, 0x03, 0x00});
     payload.append(static_cast<char>(channel));

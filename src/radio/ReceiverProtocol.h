@@ -11,18 +11,18 @@ constexpr int ReadReplyLength = 51; // bytes awaited after the read command
 constexpr int SetReplyLength = 19; // bytes awaited after a set command
 
 // The fixed 10-byte payload that asks for all channel codes.
-QByteArray ReadFrequenciesPayload();
+QByteArray readFrequenciesPayload();
 
 // A code counts 12.5 kHz steps: code / 80 MHz.
-long double CodeToFrequency(quint16 code);
+long double codeToFrequency(quint16 code);
 
 // The 16 channel frequencies of a read reply, code of channel i at offsets 13 + 2i (low) and
 // 14 + 2i (high). The reply must hold at least 45 bytes; nothing else in it is examined.
-QVector<long double> DecodeChannelFrequencies(const QByteArray &reply);
+QVector<long double> decodeChannelFrequencies(const QByteArray &reply);
 
 // The code for `megahertz`, or nothing when the step count is below 1, above 65535 or not a
 // number. The range is tested before rounding; an exact half goes to the even neighbour.
-std::optional<quint16> FrequencyCode(long double megahertz);
+std::optional<quint16> frequencyCode(long double megahertz);
 
 // The 13-byte payload that sets `channel` (0..15) to `code`, inner check byte included.
-QByteArray SetFrequencyPayload(int channel, quint16 code);
+QByteArray setFrequencyPayload(int channel, quint16 code);

@@ -48,7 +48,7 @@ TComPort::~TComPort()
 
 QString TComPort::deviceName() const
 {
-    return PortDeviceName(m_comNumber, m_settingsFile);
+    return portDeviceName(m_comNumber, m_settingsFile);
 }
 
 bool TComPort::open()

@@ -19,7 +19,6 @@ public:
     void setComNumber(int comNumber) { m_comNumber = comNumber; }
 
     // The settings file whose [PORTS] section may map port numbers to devices.
-    const QString &settingsFile() const { return m_settingsFile; }
     void setSettingsFile(const QString &settingsFile) { m_settingsFile = settingsFile; }
 
     // The device that comNumber() stands for; empty when it names none.

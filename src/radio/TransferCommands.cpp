@@ -8,15 +8,15 @@ namespace {
 constexpr long double PauseBetweenChannels = 0.025L; // seconds
 }
 
-QString BusyStatusText()
+QString busyStatusText()
 {
     return QStringLiteral("Busy: wait until the current transfer with the GPS has ended.");
 }
 
-void RunDownload(ReceiverLink &link, int port, const TransferView &view)
+void runDownload(ReceiverLink &link, int port, const TransferView &view)
 {
     if (link.isBusy()) {
-        view.stat(BusyStatusText());
+        view.stat(busyStatusText());
         return;
     }
     const ReceiverLink::BusyScope busy(link);
@@ -26,14 +26,14 @@ void RunDownload(ReceiverLink &link, int port, const TransferView &view)
         return;
     }
     for (int channel = 0; channel < ChannelCount; ++channel)
-        view.setChannelText(channel, FrequencyText(frequencies.at(channel)));
+        view.setChannelText(channel, frequencyText(frequencies.at(channel)));
     view.stat(QStringLiteral("Frequencies downloaded from GPS."));
 }
 
-void RunUpload(ReceiverLink &link, int port, const TransferView &view)
+void runUpload(ReceiverLink &link, int port, const TransferView &view)
 {
     if (link.isBusy()) {
-        view.stat(BusyStatusText());
+        view.stat(busyStatusText());
         return;
     }
     const ReceiverLink::BusyScope busy(link);
@@ -41,11 +41,11 @@ void RunUpload(ReceiverLink &link, int port, const TransferView &view)
     int failed = 0;
     for (int channel = 0; channel < ChannelCount && !link.isAborted(); ++channel) {
         // Read when reached: the table stays editable while the upload runs.
-        const long double frequency = FrequencyValue(view.channelText(channel));
-        if (!IsValidFrequency(frequency))
+        const long double frequency = frequencyValue(view.channelText(channel));
+        if (!isValidFrequency(frequency))
             continue;
         view.stat(QStringLiteral(" Set channel ") + QString::number(channel)
-                  + QStringLiteral(" to ") + FrequencyText(frequency) + QStringLiteral(" MHz"));
+                  + QStringLiteral(" to ") + frequencyText(frequency) + QStringLiteral(" MHz"));
         ++sent;
         if (!link.GPS_SetRadioFrequencies(port, channel, frequency))
             ++failed;

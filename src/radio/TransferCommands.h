@@ -16,9 +16,9 @@ struct TransferView
 };
 
 // The status text of a Download or Upload asked for while another transfer runs.
-QString BusyStatusText();
+QString busyStatusText();
 
 // Reads the 16 frequencies from the receiver on `port` into the channel texts.
-void RunDownload(ReceiverLink &link, int port, const TransferView &view);
+void runDownload(ReceiverLink &link, int port, const TransferView &view);
 // Sends every channel whose text holds a valid frequency, one command per channel.
-void RunUpload(ReceiverLink &link, int port, const TransferView &view);
+void runUpload(ReceiverLink &link, int port, const TransferView &view);

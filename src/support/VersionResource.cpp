@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <winver.h>
 
-QStringList ReadVersionResource(const QStringList &keys, qint64 &blockSize)
+QStringList readVersionResource(const QStringList &keys, qint64 &blockSize)
 {
     std::vector<wchar_t> path(32768);
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
@@ -37,7 +37,7 @@ QStringList ReadVersionResource(const QStringList &keys, qint64 &blockSize)
 #include <QHash>
 
 // The compiled-in block holds "key\0value\0" pairs.
-QStringList ReadVersionResource(const QStringList &keys, qint64 &blockSize)
+QStringList readVersionResource(const QStringList &keys, qint64 &blockSize)
 {
     blockSize = qint64(sizeof versionBlock);
     QHash<QString, QString> table;

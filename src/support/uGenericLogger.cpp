@@ -26,7 +26,7 @@ void SetMessageHandler(MessageReceiver receiver)
     messageReceiver() = std::move(receiver);
 }
 
-void SetErrorHandler(MessageReceiver receiver)
+void setErrorHandler(MessageReceiver receiver)
 {
     errorReceiver() = std::move(receiver);
 }

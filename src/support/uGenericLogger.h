@@ -8,6 +8,6 @@
 using MessageReceiver = std::function<void(const QString &)>;
 
 void SetMessageHandler(MessageReceiver receiver);
-void SetErrorHandler(MessageReceiver receiver);
+void setErrorHandler(MessageReceiver receiver);
 void LogMessage(const QString &text);
 void LogError(const QString &text);

@@ -26,7 +26,7 @@ QRect screenArea()
 }
 } // namespace
 
-QRect KeepRectOnScreen(QRect window, const QRect &area, const QSize &minimumSize)
+QRect keepRectOnScreen(QRect window, const QRect &area, const QSize &minimumSize)
 {
     if (area.height() < window.height())
         window.setHeight(qMax(area.height(), minimumSize.height()));
@@ -55,13 +55,13 @@ void KeepFormOnScreen(QWidget &form)
 
     QRect outer = form.frameGeometry();
     const QSize frame = outer.size() - form.size();
-    const QRect sized = KeepRectOnScreen(outer, area, form.minimumSize() + frame);
+    const QRect sized = keepRectOnScreen(outer, area, form.minimumSize() + frame);
     if (sized.size() != outer.size()) {
         form.resize(sized.size() - frame);
         // The widget may hold on to a larger size than asked for; that size is final.
         outer.setSize(form.size() + frame);
     }
-    const QRect placed = KeepRectOnScreen(outer, area, outer.size());
+    const QRect placed = keepRectOnScreen(outer, area, outer.size());
     if (placed.topLeft() != outer.topLeft())
         form.move(placed.topLeft());
 }

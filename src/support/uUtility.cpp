@@ -114,7 +114,7 @@ QChar FirstChar(const QString &text)
     return text.isEmpty() ? QLatin1Char(' ') : text.at(0);
 }
 
-QString TrimControls(const QString &text)
+QString trimControls(const QString &text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -166,7 +166,7 @@ long double StrToFloatPlain(const QString &text)
 
 long double StrToFloatDef(const QString &text, long double fallback)
 {
-    const QString plain = withoutThousandsSeparators(TrimControls(text));
+    const QString plain = withoutThousandsSeparators(trimControls(text));
     const QString decimal = decimalSeparator();
     int length = 0;
     while (length < plain.size()) {
@@ -247,7 +247,7 @@ QString FloatToFixed(long double value, int decimals)
 
 QString GroupDigits(const QString &plainNumber)
 {
-    QString text = TrimControls(plainNumber);
+    QString text = trimControls(plainNumber);
     if (text.isEmpty())
         return text;
     const QString decimal = decimalSeparator();
@@ -318,7 +318,7 @@ QString AddTrailingBackslash(const QString &folder)
     return folder + separator;
 }
 
-long double RoundHalfToEven(long double value)
+long double roundHalfToEven(long double value)
 {
     long double whole = std::floor(value);
     const long double fraction = value - whole;
@@ -339,7 +339,7 @@ bool IntBetween(std::int32_t value, std::int32_t bound1, std::int32_t bound2)
     return qMin(bound1, bound2) <= value && value <= qMax(bound1, bound2);
 }
 
-double CurrentTimeStamp()
+double currentTimeStamp()
 {
     static const QDate epoch(1899, 12, 30);
     const QDateTime now = QDateTime::currentDateTime();
@@ -348,7 +348,7 @@ double CurrentTimeStamp()
 
 long double SecondsSince(double timeStamp)
 {
-    return (static_cast<long double>(CurrentTimeStamp()) - timeStamp) * 86400.0L;
+    return (static_cast<long double>(currentTimeStamp()) - timeStamp) * 86400.0L;
 }
 
 void Delay(long double seconds)

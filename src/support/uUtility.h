@@ -12,7 +12,7 @@ QChar FirstChar(const QString &text);
 
 // Removes every character of code 32 or below (blanks, tabs, control characters) from both
 // ends; QString::trimmed() would also take other white space and keep other controls.
-QString TrimControls(const QString &text);
+QString trimControls(const QString &text);
 
 // Cuts the next token off the front of `text`, honouring double quotes and apostrophes.
 // An empty delimiter set means blank, semicolon, comma, tab.
@@ -41,13 +41,13 @@ QString AddTrailingBackslash(const QString &folder);
 
 // Rounds to the nearest whole number, an exact half to the even neighbour (2.5 gives 2),
 // whatever the floating-point rounding mode is.
-long double RoundHalfToEven(long double value);
+long double roundHalfToEven(long double value);
 
 bool FloatBetween(long double value, long double bound1, long double bound2);
 bool IntBetween(std::int32_t value, std::int32_t bound1, std::int32_t bound2);
 
 // Local date and time as days since 30 December 1899 (the OLE date form).
-double CurrentTimeStamp();
+double currentTimeStamp();
 long double SecondsSince(double timeStamp);
 
 // Waits `seconds` while the event loop keeps running; 0 or less returns at once.

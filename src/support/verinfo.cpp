@@ -33,7 +33,7 @@ int indexOf(VersionItem item)
 }
 } // namespace
 
-QString VersionItemKey(VersionItem item)
+QString versionItemKey(VersionItem item)
 {
     const int index = indexOf(item);
     return index < 0 ? QString() : QString::fromLatin1(keyNames[size_t(index)]);
@@ -50,7 +50,7 @@ void LoadVersionInfo()
     for (int index = 1; index < itemCount; ++index)
         keys << QString::fromLatin1(keyNames[size_t(index)]);
     qint64 blockSize = 0;
-    const QStringList found = ReadVersionResource(keys, blockSize);
+    const QStringList found = readVersionResource(keys, blockSize);
     if (blockSize > 0) {
         versionCache.values[0] = QString::number(blockSize);
         for (int index = 1; index < itemCount; ++index)
@@ -66,7 +66,7 @@ QString GetVersionInfoValue(VersionItem item)
     return index < 0 ? QString() : cache().values[size_t(index)];
 }
 
-int VersionInfoReadCount()
+int versionInfoReadCount()
 {
     return cache().reads;
 }

@@ -18,7 +18,7 @@ enum class VersionItem {
 };
 
 // The key name of an item ("InfoSize", "CompanyName", ...); empty outside 0..10.
-QString VersionItemKey(VersionItem item);
+QString versionItemKey(VersionItem item);
 
 // Fills the cache from the executable; does nothing once it has been filled.
 void LoadVersionInfo();
@@ -27,4 +27,4 @@ void LoadVersionInfo();
 QString GetVersionInfoValue(VersionItem item);
 
 // How often the executable has been read this run: the cache keeps it at one.
-int VersionInfoReadCount();
+int versionInfoReadCount();

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 
-void HandleNextModal(std::function<void(QWidget *modal)> handle)
+void handleNextModal(std::function<void(QWidget *modal)> handle)
 {
     auto *poll = new QTimer(qApp);
     poll->setInterval(10);
@@ -40,23 +40,23 @@ QString acceptMessageBox(QWidget *modal)
 }
 } // namespace
 
-QString ShowAndDismissWarning(TQuorvelRadioFreqForm &form)
+QString showAndDismissWarning(TQuorvelRadioFreqForm &form)
 {
     QString text;
-    HandleNextModal([&text](QWidget *modal) { text = acceptMessageBox(modal); });
+    handleNextModal([&text](QWidget *modal) { text = acceptMessageBox(modal); });
     form.show();
     return text;
 }
 
-QString MessageBoxTextOf(const std::function<void()> &action)
+QString messageBoxTextOf(const std::function<void()> &action)
 {
     QString text;
-    HandleNextModal([&text](QWidget *modal) { text = acceptMessageBox(modal); });
+    handleNextModal([&text](QWidget *modal) { text = acceptMessageBox(modal); });
     action();
     return text;
 }
 
-QString StatusText(const TQuorvelRadioFreqForm &form)
+QString statusText(const TQuorvelRadioFreqForm &form)
 {
-    return form.findChild<QLabel *>(QStringLiteral("StatusText"))->text();
+    return form.findChild<QLabel *>(QStringLiteral("statusText"))->text();
 }

@@ -71,7 +71,7 @@ void TestMainWindow::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     m_form = std::make_unique<TQuorvelRadioFreqForm>();
-    m_warning = ShowAndDismissWarning(*m_form);
+    m_warning = showAndDismissWarning(*m_form);
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 
@@ -109,7 +109,7 @@ QStringList TestMainWindow::texts() const
 
 void TestMainWindow::chooseFileInNextDialog(const QString &path)
 {
-    HandleNextModal([path](QWidget *modal) {
+    handleNextModal([path](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         dialog->selectFile(path);
@@ -125,7 +125,7 @@ void TestMainWindow::showsCaptionTabsAndWarning()
              QStringLiteral("WARNING! If the GPS receiver you are programming includes a "
                             "transmitter, you must only program frequencies that the user has "
                             "legal authorization to broadcast on."));
-    QCOMPARE(StatusText(*m_form), QStringLiteral("Ready..."));
+    QCOMPARE(statusText(*m_form), QStringLiteral("Ready..."));
     auto *tabs = m_form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
     QCOMPARE(tabs->count(), 2);
     QCOMPARE(tabs->tabText(0), QStringLiteral("Frequency"));
@@ -190,13 +190,13 @@ void TestMainWindow::chooserMapsEntriesToPortNumbers()
     QCOMPARE(chooser->itemText(0), QStringLiteral("COM 1"));
     QCOMPARE(chooser->itemText(63), QStringLiteral("COM 64"));
     QVERIFY(!chooser->isEditable());
-    QCOMPARE(m_form->SelectedPortNumber(), 1); // the default when no settings exist
+    QCOMPARE(m_form->selectedPortNumber(), 1); // the default when no settings exist
     chooser->setCurrentIndex(2);
-    QCOMPARE(m_form->SelectedPortNumber(), 3);
+    QCOMPARE(m_form->selectedPortNumber(), 3);
     chooser->setCurrentIndex(63);
-    QCOMPARE(m_form->SelectedPortNumber(), 64);
+    QCOMPARE(m_form->selectedPortNumber(), 64);
     chooser->setCurrentIndex(-1);
-    QCOMPARE(m_form->SelectedPortNumber(), 0);
+    QCOMPARE(m_form->selectedPortNumber(), 0);
 }
 
 void TestMainWindow::logTrimming_data()
@@ -244,9 +244,9 @@ void TestMainWindow::logSplitsCrLfIntoLines()
 void TestMainWindow::statWithEmptyTextBlanksStatusLine()
 {
     m_form->Stat(QStringLiteral("something"));
-    QCOMPARE(StatusText(*m_form), QStringLiteral("something"));
+    QCOMPARE(statusText(*m_form), QStringLiteral("something"));
     m_form->Stat(QString());
-    QCOMPARE(StatusText(*m_form), QString());
+    QCOMPARE(statusText(*m_form), QString());
 }
 
 void TestMainWindow::windowKeepsMinimumOuterSize()
@@ -340,7 +340,7 @@ void TestMainWindow::saveThenOpenRoundTrip()
     action("USAStandard1")->trigger();
     chooseFileInNextDialog(path);
     action("Save1")->trigger();
-    QCOMPARE(StatusText(*m_form),
+    QCOMPARE(statusText(*m_form),
              QStringLiteral("Frequency list saved to ") + QDir::toNativeSeparators(path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -351,7 +351,7 @@ void TestMainWindow::saveThenOpenRoundTrip()
     action("ClearAll1")->trigger();
     chooseFileInNextDialog(path);
     action("Open1")->trigger();
-    QCOMPARE(StatusText(*m_form),
+    QCOMPARE(statusText(*m_form),
              QStringLiteral("Frequencies read from file ") + QDir::toNativeSeparators(path));
     QCOMPARE(grid()->channelText(0), QStringLiteral("461.0250"));
     QCOMPARE(grid()->channelText(4), QStringLiteral("461.1500"));
@@ -369,10 +369,10 @@ void TestMainWindow::openStopsAtBadLineAndShowsError()
     setTexts({QStringLiteral("old 0"), QStringLiteral("old 1")});
 
     QString error;
-    HandleNextModal([&error, path](QWidget *modal) {
+    handleNextModal([&error, path](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         dialog->selectFile(path);
-        HandleNextModal([&error](QWidget *box) {
+        handleNextModal([&error](QWidget *box) {
             error = qobject_cast<QMessageBox *>(box)->text();
             qobject_cast<QMessageBox *>(box)->accept();
         });
@@ -382,7 +382,7 @@ void TestMainWindow::openStopsAtBadLineAndShowsError()
     QCOMPARE(error, QStringLiteral("'abc' is not a valid floating point value"));
     QCOMPARE(grid()->channelText(0), QStringLiteral("462.0000"));
     QCOMPARE(grid()->channelText(1), QStringLiteral("old 1"));
-    QCOMPARE(StatusText(*m_form),
+    QCOMPARE(statusText(*m_form),
              QStringLiteral("Read frequencies from ") + QDir::toNativeSeparators(path));
 }
 
@@ -390,11 +390,11 @@ void TestMainWindow::cancelledDialogChangesNothing()
 {
     m_form->Stat(QStringLiteral("before"));
     const QString before = m_form->SettingsFN;
-    HandleNextModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
+    handleNextModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
     action("Open1")->trigger();
-    HandleNextModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
+    handleNextModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
     action("Save1")->trigger();
-    QCOMPARE(StatusText(*m_form), QStringLiteral("before"));
+    QCOMPARE(statusText(*m_form), QStringLiteral("before"));
     QCOMPARE(m_form->SettingsFN, before);
 }
 
@@ -431,7 +431,7 @@ void TestMainWindow::fileTypesShowTheirFiles()
     m_form->SettingsFN = folder + QStringLiteral("/d.frq");
     QStringList listed;
     QString listedCaption;
-    HandleNextModal([&](QWidget *modal) {
+    handleNextModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
         // As a user picks it: the combo box reports the activation.

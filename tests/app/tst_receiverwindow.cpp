@@ -193,8 +193,8 @@ bool TestReceiverWindow::openWindowOn(const QString &device)
     settings.write("[PORTS]\nCOM1=" + QFile::encodeName(device) + "\n[OPTIONS]\nCOMPort=1\n");
     settings.close();
     m_form = std::make_unique<TQuorvelRadioFreqForm>();
-    ShowAndDismissWarning(*m_form);
-    return QTest::qWaitForWindowExposed(m_form.get()) && m_form->SelectedPortNumber() == 1;
+    showAndDismissWarning(*m_form);
+    return QTest::qWaitForWindowExposed(m_form.get()) && m_form->selectedPortNumber() == 1;
 }
 
 // Triggers a menu item or clicks a button; a transfer has ended when this returns.
@@ -286,7 +286,7 @@ void TestReceiverWindow::downloadFillsTable()
 
     run(qPrintable(command));
 
-    QCOMPARE(StatusText(*m_form), Downloaded);
+    QCOMPARE(statusText(*m_form), Downloaded);
     QCOMPARE(this->texts(), texts);
     const QStringList log = logLines();
     QVERIFY(log.contains(QStringLiteral(">>>>> Read Radio Channel Frequencies <<<<<")));
@@ -303,7 +303,7 @@ void TestReceiverWindow::uploadSendsUsaStandardAndDownloadBringsItBack()
     run("USAStandard1");
     run("Upload1");
 
-    QCOMPARE(StatusText(*m_form), Uploaded);
+    QCOMPARE(statusText(*m_form), Uploaded);
     const QStringList expected = usaStandardFrames();
     QCOMPARE(expected.first(),
              QStringLiteral("24 24 56 53 1B 09 40 84 7B 03 00 00 12 90 3E 17 0D 0A"));
@@ -315,7 +315,7 @@ void TestReceiverWindow::uploadSendsUsaStandardAndDownloadBringsItBack()
     run("ClearAll1");
     run("btDownload");
 
-    QCOMPARE(StatusText(*m_form), Downloaded);
+    QCOMPARE(statusText(*m_form), Downloaded);
     QCOMPARE(grid()->channelText(4), QStringLiteral("461.1500"));
     QCOMPARE(texts(),
              QStringLiteral("461.0250 461.0250 461.0750 461.1000 461.1500 462.1250 462.3750 "
@@ -349,7 +349,7 @@ void TestReceiverWindow::silentReceiverFailsBothTransfers()
 
     run("Download1");
 
-    QCOMPARE(StatusText(*m_form), DownloadFailed);
+    QCOMPARE(statusText(*m_form), DownloadFailed);
     QCOMPARE(texts(), plan);
     const QStringList received = logLines().filter(QStringLiteral("Received "));
     QCOMPARE(received.size(), 1);
@@ -360,7 +360,7 @@ void TestReceiverWindow::silentReceiverFailsBothTransfers()
 
     run("Upload1");
 
-    QCOMPARE(StatusText(*m_form),
+    QCOMPARE(statusText(*m_form),
              QStringLiteral("ERROR! Unable to upload 2 of 2 channels to GPS!"));
     QCOMPARE(logLines().count(QStringLiteral("!!!!! Radio Frequency Set FAILED!")), 2);
     QCOMPARE(texts(), plan);
@@ -386,7 +386,7 @@ void TestReceiverWindow::replyLength()
 
     run("Download1");
 
-    QCOMPARE(StatusText(*m_form), succeeds ? Downloaded : DownloadFailed);
+    QCOMPARE(statusText(*m_form), succeeds ? Downloaded : DownloadFailed);
     QCOMPARE(texts(), succeeds ? defaultPlan(4) : untouchedPlan());
     QCOMPARE(logLines().filter(QStringLiteral("Received %1 characters in ").arg(length)).size(), 1);
     QCOMPARE(logLines().contains(QStringLiteral("!!!!! Read radio frequencies failed!")),
@@ -404,7 +404,7 @@ void TestReceiverWindow::leftoverReplyIsTossedByNextExchange()
         plan << QString::number(code / 80.0, 'f', 4);
 
     run("Download1");
-    QCOMPARE(StatusText(*m_form), Downloaded);
+    QCOMPARE(statusText(*m_form), Downloaded);
     const QStringList firstLog = logLines();
     const QStringList firstReply = dumpOf(firstLog, QStringLiteral("Received "), false);
     QVERIFY(firstReply.size() >= 4); // 51 bytes or more, 16 to a line
@@ -412,7 +412,7 @@ void TestReceiverWindow::leftoverReplyIsTossedByNextExchange()
 
     run("Download1");
 
-    QCOMPARE(StatusText(*m_form), Downloaded);
+    QCOMPARE(statusText(*m_form), Downloaded);
     QCOMPARE(texts(), plan);
     const QStringList secondLog = logLines().mid(firstLog.size());
     QCOMPARE(dumpOf(secondLog, QStringLiteral("Tossing "), true), firstReply);
@@ -438,7 +438,7 @@ void TestReceiverWindow::receiverGoneMidReplyKeepsWindowResponsive()
     run("Download1");
 
     QVERIFY(ranDuringWait);
-    QCOMPARE(StatusText(*m_form), DownloadFailed);
+    QCOMPARE(statusText(*m_form), DownloadFailed);
     QVERIFY(!m_form->link().port().isOpen());
     const QStringList log = logLines();
     // The port closed on the hang-up itself, not at the end of the time limit.
@@ -483,7 +483,7 @@ void TestReceiverWindow::portThatDoesNotOpenIsNamedInLog()
 
     run("Download1");
 
-    QCOMPARE(StatusText(*m_form), DownloadFailed);
+    QCOMPARE(statusText(*m_form), DownloadFailed);
     QCOMPARE(texts(), untouchedPlan());
     const QStringList log = logLines();
     const int failure = log.indexOf(QStringLiteral("Unable to open selected COM port!"));
@@ -505,14 +505,14 @@ void TestReceiverWindow::transferRefusesAnotherWhileItRuns()
     duringNextTransfer([&] {
         enabledDuringUpload = transferCommandsEnabled();
         m_form->Download1Click();
-        refusal = StatusText(*m_form);
+        refusal = statusText(*m_form);
     });
 
     run("btUpload");
 
     QCOMPARE(enabledDuringUpload, QList<bool>({false, false, false, false}));
-    QCOMPARE(refusal, BusyStatusText());
-    QCOMPARE(StatusText(*m_form), Uploaded);
+    QCOMPARE(refusal, busyStatusText());
+    QCOMPARE(statusText(*m_form), Uploaded);
     QCOMPARE(recordedFrames(), usaStandardFrames());
     QVERIFY(!logLines().contains(QStringLiteral(">>>>> Read Radio Channel Frequencies <<<<<")));
     QCOMPARE(grid()->channelText(4), QStringLiteral("461.150"));

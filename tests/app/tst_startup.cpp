@@ -71,7 +71,7 @@ QByteArray TestStartup::settingsContent() const
 void TestStartup::start()
 {
     m_form = std::make_unique<TQuorvelRadioFreqForm>();
-    ShowAndDismissWarning(*m_form);
+    showAndDismissWarning(*m_form);
 }
 
 void TestStartup::firstStartCreatesFolderAndDefaults()
@@ -106,7 +106,7 @@ void TestStartup::restartRestoresStoredValues()
                   "[OPTIONS]\r\nCOMPort=3\r\nSettingsFN=/plans/coast.frq\r\n");
     start();
     QCOMPARE(m_form->frameGeometry(), QRect(30, 40, 600, 500));
-    QCOMPARE(m_form->SelectedPortNumber(), 3);
+    QCOMPARE(m_form->selectedPortNumber(), 3);
     QCOMPARE(m_form->SettingsFN, QStringLiteral("/plans/coast.frq"));
 
     m_form->close();
@@ -196,7 +196,7 @@ void TestStartup::readOnlySettingsFileReportsAndKeepsBytes()
     writeSettings(original);
     QFile::setPermissions(m_home->settingsFile(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     start();
-    const QString error = MessageBoxTextOf([this] { m_form->close(); });
+    const QString error = messageBoxTextOf([this] { m_form->close(); });
     QCOMPARE(error, QStringLiteral("Unable to write to ") + m_home->settingsFile());
     QVERIFY(!m_form->isVisible());
     QCOMPARE(settingsContent(), original);

@@ -47,11 +47,11 @@ private Q_SLOTS:
 
 void TestChannelPlan::labelsAndHeaders()
 {
-    QCOMPARE(ChannelHeaderText(), QStringLiteral("Channel"));
-    QCOMPARE(FrequencyHeaderText(), QStringLiteral("Frequency"));
-    QCOMPARE(ChannelLabel(0), QStringLiteral(" CH 00"));
-    QCOMPARE(ChannelLabel(9), QStringLiteral(" CH 09"));
-    QCOMPARE(ChannelLabel(15), QStringLiteral(" CH 15"));
+    QCOMPARE(channelHeaderText(), QStringLiteral("Channel"));
+    QCOMPARE(frequencyHeaderText(), QStringLiteral("Frequency"));
+    QCOMPARE(channelLabel(0), QStringLiteral(" CH 00"));
+    QCOMPARE(channelLabel(9), QStringLiteral(" CH 09"));
+    QCOMPARE(channelLabel(15), QStringLiteral(" CH 15"));
 }
 
 void TestChannelPlan::rules_data()
@@ -102,31 +102,31 @@ void TestChannelPlan::rules()
     QFETCH(QString, written);
 
     const ScopedLocale scopedLocale(locale);
-    const long double value = FrequencyValue(text);
-    QCOMPARE(IsValidFrequency(value), valid);
-    QCOMPARE(FrequencyText(value), written);
+    const long double value = frequencyValue(text);
+    QCOMPARE(isValidFrequency(value), valid);
+    QCOMPARE(frequencyText(value), written);
 }
 
-enum class Command { ClearAll, InsertLine, DeleteLine, MoveUp, MoveDown };
+enum class Command { clearAll, insertLine, deleteLine, moveUp, moveDown };
 Q_DECLARE_METATYPE(Command)
 
 namespace {
 int run(Command command, ChannelTexts &texts, int channel)
 {
     switch (command) {
-    case Command::ClearAll:
-        ClearAll(texts);
+    case Command::clearAll:
+        clearAll(texts);
         return channel;
-    case Command::InsertLine:
-        InsertLine(texts, channel);
+    case Command::insertLine:
+        insertLine(texts, channel);
         return channel;
-    case Command::DeleteLine:
-        DeleteLine(texts, channel);
+    case Command::deleteLine:
+        deleteLine(texts, channel);
         return channel;
-    case Command::MoveUp:
-        return MoveUp(texts, channel);
-    case Command::MoveDown:
-        return MoveDown(texts, channel);
+    case Command::moveUp:
+        return moveUp(texts, channel);
+    case Command::moveDown:
+        return moveDown(texts, channel);
     }
     return channel;
 }
@@ -140,34 +140,34 @@ void TestChannelPlan::commands_data()
     QTest::addColumn<int>("expectedChannel");
 
     QTest::newRow("clear all empties every channel")
-        << Command::ClearAll << 5 << QStringLiteral("................") << 5;
+        << Command::clearAll << 5 << QStringLiteral("................") << 5;
     QTest::newRow("insert at channel 0 shifts all down and loses channel 15")
-        << Command::InsertLine << 0 << QStringLiteral(".ABCDEFGHIJKLMNO") << 0;
+        << Command::insertLine << 0 << QStringLiteral(".ABCDEFGHIJKLMNO") << 0;
     QTest::newRow("insert in the middle opens an empty line there")
-        << Command::InsertLine << 5 << QStringLiteral("ABCDE.FGHIJKLMNO") << 5;
+        << Command::insertLine << 5 << QStringLiteral("ABCDE.FGHIJKLMNO") << 5;
     QTest::newRow("insert at channel 15 empties only channel 15")
-        << Command::InsertLine << 15 << QStringLiteral("ABCDEFGHIJKLMNO.") << 15;
+        << Command::insertLine << 15 << QStringLiteral("ABCDEFGHIJKLMNO.") << 15;
     QTest::newRow("delete at channel 0 shifts all up and empties channel 15")
-        << Command::DeleteLine << 0 << QStringLiteral("BCDEFGHIJKLMNOP.") << 0;
+        << Command::deleteLine << 0 << QStringLiteral("BCDEFGHIJKLMNOP.") << 0;
     QTest::newRow("delete in the middle closes the gap")
-        << Command::DeleteLine << 5 << QStringLiteral("ABCDEGHIJKLMNOP.") << 5;
+        << Command::deleteLine << 5 << QStringLiteral("ABCDEGHIJKLMNOP.") << 5;
     QTest::newRow("delete at channel 15 empties only channel 15")
-        << Command::DeleteLine << 15 << QStringLiteral("ABCDEFGHIJKLMNO.") << 15;
+        << Command::deleteLine << 15 << QStringLiteral("ABCDEFGHIJKLMNO.") << 15;
     QTest::newRow("move up swaps with the channel above and follows the text")
-        << Command::MoveUp << 5 << QStringLiteral("ABCDFEGHIJKLMNOP") << 4;
-    QTest::newRow("move up at channel 0 does nothing") << Command::MoveUp << 0 << Alphabet << 0;
+        << Command::moveUp << 5 << QStringLiteral("ABCDFEGHIJKLMNOP") << 4;
+    QTest::newRow("move up at channel 0 does nothing") << Command::moveUp << 0 << Alphabet << 0;
     QTest::newRow("move down swaps with the channel below and follows the text")
-        << Command::MoveDown << 5 << QStringLiteral("ABCDEGFHIJKLMNOP") << 6;
+        << Command::moveDown << 5 << QStringLiteral("ABCDEGFHIJKLMNOP") << 6;
     QTest::newRow("move down at channel 15 does nothing")
-        << Command::MoveDown << 15 << Alphabet << 15;
+        << Command::moveDown << 15 << Alphabet << 15;
     QTest::newRow("insert on no channel does nothing")
-        << Command::InsertLine << ChannelCount << Alphabet << ChannelCount;
+        << Command::insertLine << ChannelCount << Alphabet << ChannelCount;
     QTest::newRow("delete on no channel does nothing")
-        << Command::DeleteLine << -1 << Alphabet << -1;
+        << Command::deleteLine << -1 << Alphabet << -1;
     QTest::newRow("move up on no channel does nothing")
-        << Command::MoveUp << ChannelCount << Alphabet << ChannelCount;
+        << Command::moveUp << ChannelCount << Alphabet << ChannelCount;
     QTest::newRow("move down on no channel does nothing")
-        << Command::MoveDown << -1 << Alphabet << -1;
+        << Command::moveDown << -1 << Alphabet << -1;
 }
 
 void TestChannelPlan::commands()
@@ -194,8 +194,8 @@ void TestChannelPlan::insertThenDeleteLosesOnlyThePushedOutText()
 {
     QFETCH(int, channel);
     ChannelTexts texts = lettersToTexts(Alphabet);
-    InsertLine(texts, channel);
-    DeleteLine(texts, channel);
+    insertLine(texts, channel);
+    deleteLine(texts, channel);
     QCOMPARE(textsToLetters(texts), QStringLiteral("ABCDEFGHIJKLMNO."));
 }
 
@@ -207,9 +207,9 @@ void TestChannelPlan::repeatedMovesCarryOneTextToTheEnd_data()
     QTest::addColumn<int>("expectedChannel");
 
     QTest::newRow("move down carries D past every text below it")
-        << Command::MoveDown << 3 << QStringLiteral("ABCEFGHIJKLMNOPD") << 15;
+        << Command::moveDown << 3 << QStringLiteral("ABCEFGHIJKLMNOPD") << 15;
     QTest::newRow("move up carries M past every text above it")
-        << Command::MoveUp << 12 << QStringLiteral("MABCDEFGHIJKLNOP") << 0;
+        << Command::moveUp << 12 << QStringLiteral("MABCDEFGHIJKLNOP") << 0;
 }
 
 void TestChannelPlan::repeatedMovesCarryOneTextToTheEnd()
@@ -239,7 +239,7 @@ void TestChannelPlan::usaStandard()
     const ScopedLocale scopedLocale(locale);
 
     ChannelTexts texts = lettersToTexts(Alphabet);
-    FillUsaStandard(texts);
+    fillUsaStandard(texts);
     const QStringList expected
         = QStringLiteral("461.0250 461.0250 461.0750 461.1000 461.150 462.1250 "
                          "462.3750 462.4000 464.5000 464.5500 464.6000 464.6250 "

@@ -65,7 +65,7 @@ QStringList oldPlan()
 QStringList usaStandardPlan()
 {
     ChannelTexts texts;
-    FillUsaStandard(texts);
+    fillUsaStandard(texts);
     return listOf(texts);
 }
 
@@ -268,7 +268,7 @@ void TestFrequencyList::read()
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     QString message;
     try {
-        ReadFrequencyList(buffer, fromBuffer);
+        readFrequencyList(buffer, fromBuffer);
     } catch (const ConversionError &conversionError) {
         message = conversionError.message();
     }
@@ -282,7 +282,7 @@ void TestFrequencyList::read()
     ChannelTexts fromFile = textsOf(oldPlan());
     message.clear();
     try {
-        LoadFrequencyListFile(path, fromFile);
+        loadFrequencyListFile(path, fromFile);
     } catch (const ConversionError &conversionError) {
         message = conversionError.message();
     }
@@ -327,12 +327,12 @@ void TestFrequencyList::write()
     QByteArray written;
     QBuffer buffer(&written);
     QVERIFY(buffer.open(QIODevice::WriteOnly));
-    WriteFrequencyList(buffer, textsOf(texts));
+    writeFrequencyList(buffer, textsOf(texts));
     QCOMPARE(written, expected);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
-    SaveFrequencyListFile(path, textsOf(texts));
+    saveFrequencyListFile(path, textsOf(texts));
     QCOMPARE(readFile(path), expected);
 }
 
@@ -376,8 +376,8 @@ void TestFrequencyList::roundTrip()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
     ChannelTexts plan = textsOf(texts);
-    SaveFrequencyListFile(path, plan);
-    LoadFrequencyListFile(path, plan);
+    saveFrequencyListFile(path, plan);
+    loadFrequencyListFile(path, plan);
     QCOMPARE(listOf(plan), expected);
 }
 
@@ -386,7 +386,7 @@ void TestFrequencyList::saveReplacesAnExistingFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
     QVERIFY(writeFile(path, QByteArray("0 461.0250\r\n1 462.0000\r\n")));
-    SaveFrequencyListFile(path, textsOf(emptyPlan()));
+    saveFrequencyListFile(path, textsOf(emptyPlan()));
     QCOMPARE(readFile(path), QByteArray());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("plan.frq")});
 }
@@ -404,7 +404,7 @@ void TestFrequencyList::failedSaveKeepsTheOldFile()
     {
         const TinyFileSizeLimit limit;
         try {
-            SaveFrequencyListFile(path, textsOf(usaStandardPlan()));
+            saveFrequencyListFile(path, textsOf(usaStandardPlan()));
         } catch (const InputOutputError &error) {
             message = error.message();
         }
@@ -440,7 +440,7 @@ void TestFrequencyList::saveToAnImpossiblePathThrows()
 
     QString message;
     try {
-        SaveFrequencyListFile(path, textsOf(usaStandardPlan()));
+        saveFrequencyListFile(path, textsOf(usaStandardPlan()));
     } catch (const InputOutputError &error) {
         message = error.message();
     }
@@ -471,7 +471,7 @@ void TestFrequencyList::loadFromAnImpossiblePathThrows()
     ChannelTexts plan = textsOf(oldPlan());
     QString message;
     try {
-        LoadFrequencyListFile(path, plan);
+        loadFrequencyListFile(path, plan);
     } catch (const InputOutputError &error) {
         message = error.message();
     }
@@ -529,7 +529,7 @@ void TestFrequencyList::badInputEndsCleanly()
     ChannelTexts plan = textsOf(oldPlan());
     QString result = QStringLiteral("read");
     try {
-        LoadFrequencyListFile(path, plan);
+        loadFrequencyListFile(path, plan);
     } catch (const ConversionError &) {
         result = QStringLiteral("conversion");
     } catch (const InputOutputError &error) {
@@ -550,7 +550,7 @@ void TestFrequencyList::deviceFailuresAreReported()
     ChannelTexts plan = textsOf(oldPlan());
     QString readMessage;
     try {
-        ReadFrequencyList(device, plan);
+        readFrequencyList(device, plan);
     } catch (const InputOutputError &error) {
         readMessage = error.message();
     }
@@ -559,7 +559,7 @@ void TestFrequencyList::deviceFailuresAreReported()
 
     QString writeMessage;
     try {
-        WriteFrequencyList(device, textsOf(usaStandardPlan()));
+        writeFrequencyList(device, textsOf(usaStandardPlan()));
     } catch (const InputOutputError &error) {
         writeMessage = error.message();
     }

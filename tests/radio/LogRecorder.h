@@ -11,12 +11,12 @@ public:
     LogRecorder()
     {
         SetMessageHandler([this](const QString &text) { messages.append(text); });
-        SetErrorHandler([this](const QString &text) { errors.append(text); });
+        setErrorHandler([this](const QString &text) { errors.append(text); });
     }
     ~LogRecorder()
     {
         SetMessageHandler(nullptr);
-        SetErrorHandler(nullptr);
+        setErrorHandler(nullptr);
     }
     LogRecorder(const LogRecorder &) = delete;
     LogRecorder &operator=(const LogRecorder &) = delete;

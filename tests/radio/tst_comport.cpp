@@ -72,8 +72,8 @@ void ComPortTest::deviceNames()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(settings);
     }
-    QCOMPARE(PortDeviceName(comNumber, settingsFile), device);
-    QCOMPARE(PortDeviceName(comNumber, home.path() + QStringLiteral("/missing.ini")).isEmpty(),
+    QCOMPARE(portDeviceName(comNumber, settingsFile), device);
+    QCOMPARE(portDeviceName(comNumber, home.path() + QStringLiteral("/missing.ini")).isEmpty(),
              comNumber == 0);
 }
 

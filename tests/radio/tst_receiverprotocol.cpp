@@ -46,8 +46,8 @@ private Q_SLOTS:
 
 void ReceiverProtocolTest::readCommandFrame()
 {
-    QCOMPARE(ReadFrequenciesPayload().toHex(' '), hex("56531B0640857A0000BF").toHex(' '));
-    QCOMPARE(framed(ReadFrequenciesPayload()).toHex(' '),
+    QCOMPARE(readFrequenciesPayload().toHex(' '), hex("56531B0640857A0000BF").toHex(' '));
+    QCOMPARE(framed(readFrequenciesPayload()).toHex(' '),
              hex("242456531B0640857A0000BF180D0A").toHex(' '));
 }
 
@@ -71,9 +71,9 @@ void ReceiverProtocolTest::setCommandFrame()
     QFETCH(int, channel);
     QFETCH(long double, megahertz);
     QFETCH(QByteArray, frame);
-    const std::optional<quint16> code = FrequencyCode(megahertz);
+    const std::optional<quint16> code = ::frequencyCode(megahertz);
     QVERIFY(code.has_value());
-    const QByteArray payload = SetFrequencyPayload(channel, *code);
+    const QByteArray payload = setFrequencyPayload(channel, *code);
     QCOMPARE(payload.size(), 13);
     QCOMPARE(int(quint8(payload.at(12))), int(XorChecksum(payload.mid(4, 8))));
     const QByteArray actual = framed(payload);
@@ -108,7 +108,7 @@ void ReceiverProtocolTest::frequencyCode()
     QFETCH(long double, megahertz);
     QFETCH(bool, accepted);
     QFETCH(int, code);
-    const std::optional<quint16> actual = FrequencyCode(megahertz);
+    const std::optional<quint16> actual = ::frequencyCode(megahertz);
     QCOMPARE(actual.has_value(), accepted);
     if (accepted)
         QCOMPARE(int(*actual), code);
@@ -130,7 +130,7 @@ void ReceiverProtocolTest::decodeChannelCodes()
     QFETCH(long double, megahertz);
     QByteArray reply(ReadReplyLength, '\x55');
     reply.replace(13, 2, codeBytes);
-    const QVector<long double> frequencies = DecodeChannelFrequencies(reply);
+    const QVector<long double> frequencies = decodeChannelFrequencies(reply);
     QCOMPARE(frequencies.size(), 16);
     QVERIFY(frequencies.at(0) == megahertz);
 }
@@ -141,7 +141,7 @@ void ReceiverProtocolTest::decodeTakesEveryChannelAtItsOffset()
     for (int i = 0; i < 16; ++i)
         codes.append(quint16(8000 + 1000 * i + i));
     const QVector<long double> frequencies
-        = DecodeChannelFrequencies(replyWithCodes(codes, '\xEE'));
+        = decodeChannelFrequencies(replyWithCodes(codes, '\xEE'));
     QCOMPARE(frequencies.size(), 16);
     for (int i = 0; i < 16; ++i)
         QVERIFY2(frequencies.at(i) == codes.at(i) / 80.0L, qPrintable(QString::number(i)));

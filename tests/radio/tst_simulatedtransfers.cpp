@@ -54,11 +54,11 @@ void SimulatedTransfersTest::uploadThenDownloadGivesThePlanBack()
     Table sent;
     sent.texts.at(0) = QStringLiteral("461.0250");
     sent.texts.at(15) = QStringLiteral("464.7500");
-    RunUpload(link, ComNumber, sent.view());
+    runUpload(link, ComNumber, sent.view());
     QCOMPARE(sent.statusLines.last(), QStringLiteral("Channels uploaded to GPS."));
 
     Table read;
-    RunDownload(link, ComNumber, read.view());
+    runDownload(link, ComNumber, read.view());
     QCOMPARE(read.statusLines, QStringList {QStringLiteral("Frequencies downloaded from GPS.")});
     QCOMPARE(read.texts.at(0), QStringLiteral("461.0250"));
     QCOMPARE(read.texts.at(15), QStringLiteral("464.7500"));

@@ -97,7 +97,7 @@ void TransferCommandsTest::downloadFillsEveryChannel()
     FakeWindow window;
     window.texts.fill(QStringLiteral("old"));
 
-    RunDownload(*m_link, ComNumber, window.view());
+    runDownload(*m_link, ComNumber, window.view());
 
     QCOMPARE(window.texts.at(0), QStringLiteral("461.0250"));
     QCOMPARE(window.texts.at(1), QStringLiteral("464.7500"));
@@ -113,7 +113,7 @@ void TransferCommandsTest::failedDownloadLeavesTheTable()
     window.texts.fill(QStringLiteral("old"));
     const ChannelTexts before = window.texts;
 
-    RunDownload(*m_link, ComNumber, window.view());
+    runDownload(*m_link, ComNumber, window.view());
 
     QVERIFY(window.texts == before);
     QCOMPARE(window.statusLines,
@@ -131,7 +131,7 @@ void TransferCommandsTest::uploadSendsValidChannelsOnly()
     window.texts.at(4) = QStringLiteral("461.0250 MHz");
     window.texts.at(15) = QStringLiteral("800");
 
-    RunUpload(*m_link, ComNumber, window.view());
+    runUpload(*m_link, ComNumber, window.view());
 
     QCOMPARE(m_receiver->frames(),
              (QList<QByteArray> {setFrame(0, 8000), setFrame(4, 36882), setFrame(15, 64000)}));
@@ -148,7 +148,7 @@ void TransferCommandsTest::uploadWithoutValidChannelSendsNothing()
     FakeWindow window;
     window.texts.at(7) = QStringLiteral("12");
 
-    RunUpload(*m_link, ComNumber, window.view());
+    runUpload(*m_link, ComNumber, window.view());
 
     QCOMPARE(window.statusLines, QStringList {QStringLiteral("Channels uploaded to GPS.")});
     QVERIFY(m_log->messages.isEmpty());
@@ -169,7 +169,7 @@ void TransferCommandsTest::uploadCountsUnacknowledgedChannels()
                                      : QByteArray(19, '\x01'));
     };
 
-    RunUpload(*m_link, ComNumber, window.view());
+    runUpload(*m_link, ComNumber, window.view());
 
     QCOMPARE(m_receiver->frames().size(), 3);
     QCOMPARE(window.statusLines.last(),
@@ -189,7 +189,7 @@ void TransferCommandsTest::uploadReadsEachTextWhenReached()
             window.texts.at(9) = QStringLiteral("465.5");
     };
 
-    RunUpload(*m_link, ComNumber, window.view());
+    runUpload(*m_link, ComNumber, window.view());
 
     QCOMPARE(m_receiver->frames(), (QList<QByteArray> {setFrame(0, 36000), setFrame(9, 37240)}));
 }
@@ -212,12 +212,12 @@ void TransferCommandsTest::requestDuringTransferIsRefused()
     FakeWindow inner;
     inner.texts.fill(QStringLiteral("460"));
     QTimer::singleShot(50, m_link.get(), [&] {
-        (innerIsUpload ? RunUpload : RunDownload)(*m_link, ComNumber, inner.view());
+        (innerIsUpload ? runUpload : runDownload)(*m_link, ComNumber, inner.view());
     });
 
-    (outerIsUpload ? RunUpload : RunDownload)(*m_link, ComNumber, outer.view());
+    (outerIsUpload ? runUpload : runDownload)(*m_link, ComNumber, outer.view());
 
-    QCOMPARE(inner.statusLines, QStringList {BusyStatusText()});
+    QCOMPARE(inner.statusLines, QStringList {busyStatusText()});
     QCOMPARE(m_receiver->frames().size(), 1);
     QVERIFY(!m_link->isBusy());
 }
@@ -229,7 +229,7 @@ void TransferCommandsTest::abortStopsTheUpload()
     // Abort once the first frame is on the line, whatever the machine's speed.
     connect(m_receiver, &FakeReceiver::frameReceived, m_link.get(), [this] { m_link->abort(); });
 
-    RunUpload(*m_link, ComNumber, window.view());
+    runUpload(*m_link, ComNumber, window.view());
 
     QCOMPARE(m_receiver->frames().size(), 1);
     QCOMPARE(window.statusLines.last(), QStringLiteral("ERROR! Upload to GPS aborted."));

@@ -38,7 +38,7 @@ private Q_SLOTS:
 void TestLogger::init()
 {
     SetMessageHandler({});
-    SetErrorHandler({});
+    setErrorHandler({});
 }
 
 void TestLogger::cleanup()
@@ -60,7 +60,7 @@ void TestLogger::bindingCallsNothing()
 {
     int calls = 0;
     SetMessageHandler([&calls](const QString &) { ++calls; });
-    SetErrorHandler([&calls](const QString &) { ++calls; });
+    setErrorHandler([&calls](const QString &) { ++calls; });
     QCOMPARE(calls, 0);
 }
 
@@ -81,7 +81,7 @@ void TestLogger::textsPassUnchanged()
     Collector messages;
     Collector errors;
     SetMessageHandler(messages.receiver());
-    SetErrorHandler(errors.receiver());
+    setErrorHandler(errors.receiver());
     LogMessage(text);
     LogError(text);
     QCOMPARE(messages.texts, QStringList {text});
@@ -105,7 +105,7 @@ void TestLogger::messagesAndErrorsStayApart()
     Collector messages;
     Collector errors;
     SetMessageHandler(messages.receiver());
-    SetErrorHandler(errors.receiver());
+    setErrorHandler(errors.receiver());
     LogMessage(QStringLiteral("message"));
     LogError(QStringLiteral("error"));
     QCOMPARE(messages.texts, QStringList {QStringLiteral("message")});

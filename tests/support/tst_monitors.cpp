@@ -10,8 +10,8 @@ class TestMonitors : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void keepRectOnScreen_data();
-    void keepRectOnScreen();
+    void keepsRectOnScreen_data();
+    void keepsRectOnScreen();
     void realWindowIsBroughtInside_data();
     void realWindowIsBroughtInside();
     void realWindowInsideIsNotTouched();
@@ -28,7 +28,7 @@ QRect workArea()
 }
 } // namespace
 
-void TestMonitors::keepRectOnScreen_data()
+void TestMonitors::keepsRectOnScreen_data()
 {
     QTest::addColumn<QRect>("window");
     QTest::addColumn<QRect>("area");
@@ -68,13 +68,13 @@ void TestMonitors::keepRectOnScreen_data()
                                 << QRect(0, 0, 400, 300);
 }
 
-void TestMonitors::keepRectOnScreen()
+void TestMonitors::keepsRectOnScreen()
 {
     QFETCH(QRect, window);
     QFETCH(QRect, area);
     QFETCH(QSize, minimum);
     QFETCH(QRect, expected);
-    QCOMPARE(KeepRectOnScreen(window, area, minimum), expected);
+    QCOMPARE(keepRectOnScreen(window, area, minimum), expected);
 }
 
 void TestMonitors::realWindowIsBroughtInside_data()

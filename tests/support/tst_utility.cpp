@@ -94,8 +94,8 @@ private Q_SLOTS:
     void appendLine();
     void addTrailingBackslash_data();
     void addTrailingBackslash();
-    void roundHalfToEven_data();
-    void roundHalfToEven();
+    void roundsHalfToEven_data();
+    void roundsHalfToEven();
     void floatBetween_data();
     void floatBetween();
     void intBetween_data();
@@ -663,7 +663,7 @@ void TestUtility::addTrailingBackslash()
     QCOMPARE(AddTrailingBackslash(folder), expected);
 }
 
-void TestUtility::roundHalfToEven_data()
+void TestUtility::roundsHalfToEven_data()
 {
     QTest::addColumn<long double>("value");
     QTest::addColumn<long double>("expected");
@@ -677,11 +677,11 @@ void TestUtility::roundHalfToEven_data()
     QTest::newRow("whole number unchanged") << 65535.0L << 65535.0L;
 }
 
-void TestUtility::roundHalfToEven()
+void TestUtility::roundsHalfToEven()
 {
     QFETCH(long double, value);
     QFETCH(long double, expected);
-    QCOMPARE(RoundHalfToEven(value), expected);
+    QCOMPARE(roundHalfToEven(value), expected);
 }
 
 void TestUtility::floatBetween_data()
@@ -743,7 +743,7 @@ void TestUtility::currentTimeStampCountsDaysFrom1899()
 {
     const QDate epoch(1899, 12, 30);
     const qint64 before = epoch.daysTo(QDate::currentDate());
-    const double stamp = CurrentTimeStamp();
+    const double stamp = currentTimeStamp();
     const qint64 after = epoch.daysTo(QDate::currentDate());
     const qint64 day = qint64(std::floor(stamp));
     QVERIFY2(day == before || day == after, qPrintable(QString::number(stamp)));
@@ -752,7 +752,7 @@ void TestUtility::currentTimeStampCountsDaysFrom1899()
 
 void TestUtility::secondsSinceAnHourAgo()
 {
-    const long double seconds = SecondsSince(CurrentTimeStamp() - 1.0 / 24.0);
+    const long double seconds = SecondsSince(currentTimeStamp() - 1.0 / 24.0);
     // A range wide enough for any scheduler; this checks the unit, not the speed.
     QVERIFY2(seconds >= 3599.0L && seconds < 3600.0L + 600.0L,
              qPrintable(FloatToFixed(seconds, 3)));

@@ -36,7 +36,7 @@ void TestVersion::keyTable()
 {
     QFETCH(int, item);
     QFETCH(QString, key);
-    QCOMPARE(VersionItemKey(VersionItem(item)), key);
+    QCOMPARE(versionItemKey(VersionItem(item)), key);
 }
 
 void TestVersion::values_data()
@@ -82,7 +82,7 @@ void TestVersion::executableIsReadOnce()
     LoadVersionInfo();
     GetVersionInfoValue(VersionItem::FileVersion);
     GetVersionString();
-    QCOMPARE(VersionInfoReadCount(), 1);
+    QCOMPARE(versionInfoReadCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestVersion)
