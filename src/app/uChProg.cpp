@@ -2,10 +2,8 @@
 
 #include "app/ChannelGrid.h"
 #include "app/CommandGuard.h"
-#include "app/EditMenuKeys.h"
 #include "app/FrequencyListDialogs.h"
 #include "app/LogPane.h"
-#include "app/Logo.h"
 #include "channels/FrequencyListFile.h"
 #include "radio/ReceiverLink.h"
 #include "radio/TransferCommands.h"
@@ -20,16 +18,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QGroupBox>
 #include <QLabel>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int PortCount = 64;
@@ -38,15 +32,6 @@ constexpr int MinimumOuterHeight = 435;
 
 const QString FormSection = QStringLiteral("FORM");
 const QString OptionsSection = QStringLiteral("OPTIONS");
-
-QFont fixedPitchFont()
-{
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    font.setPixelSize(11);
-    return font;
-}
 } // namespace
 
 TQuorvelRadioFreqForm::TQuorvelRadioFreqForm(QWidget *parent)
@@ -69,123 +54,6 @@ TQuorvelRadioFreqForm::~TQuorvelRadioFreqForm()
     // The logger outlives the window; it must not call into a destroyed one.
     SetMessageHandler({});
     setErrorHandler({});
-}
-
-void TQuorvelRadioFreqForm::buildWidgets()
-{
-    QFont formFont(QStringLiteral("Tahoma"));
-    formFont.setPixelSize(11);
-    setFont(formFont);
-
-    auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    PageControl1 = new QTabWidget(central);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    tsFreq = new QWidget;
-    tsFreq->setObjectName(QStringLiteral("tsFreq"));
-    Grid = new ChannelGrid(tsFreq);
-    auto *freqLayout = new QVBoxLayout(tsFreq);
-    freqLayout->setContentsMargins(3, 3, 3, 3);
-    freqLayout->addWidget(Grid);
-    tsLog = new QWidget;
-    tsLog->setObjectName(QStringLiteral("tsLog"));
-    LogMemo = new QPlainTextEdit(tsLog);
-    LogMemo->setObjectName(QStringLiteral("LogMemo"));
-    LogMemo->setFont(fixedPitchFont());
-    LogMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    LogMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    LogMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    leaveEditMenuKeysToMenu(LogMemo);
-    auto *logLayout = new QVBoxLayout(tsLog);
-    logLayout->setContentsMargins(0, 0, 0, 0);
-    logLayout->addWidget(LogMemo);
-    PageControl1->addTab(tsFreq, QStringLiteral("Frequency"));
-    PageControl1->addTab(tsLog, QStringLiteral("Log"));
-    layout->addWidget(PageControl1, 1);
-
-    // The bar's contents keep fixed positions from its top-left corner.
-    gbControl = new QGroupBox(central);
-    gbControl->setObjectName(QStringLiteral("gbControl"));
-    gbControl->setFixedHeight(45);
-    Logo = new QLabel(gbControl);
-    Logo->setObjectName(QStringLiteral("Logo"));
-    Logo->setPixmap(quorvelLogo());
-    Logo->setGeometry(4, 3, 84, 36);
-    Logo->setToolTip(QStringLiteral("Quorvel"));
-    Label1 = new QLabel(QStringLiteral("COM Port"), gbControl);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(107, 16);
-    cbCOM = new QComboBox(gbControl);
-    cbCOM->setObjectName(QStringLiteral("cbCOM"));
-    cbCOM->setGeometry(158, 11, 78, 22);
-    btDownload = new QPushButton(QStringLiteral("Download from GPS"), gbControl);
-    btDownload->setObjectName(QStringLiteral("btDownload"));
-    btDownload->setGeometry(265, 10, 122, 25);
-    btUpload = new QPushButton(QStringLiteral("Upload to GPS"), gbControl);
-    btUpload->setObjectName(QStringLiteral("btUpload"));
-    btUpload->setGeometry(395, 10, 122, 25);
-    connect(btDownload, &QPushButton::clicked, this, &TQuorvelRadioFreqForm::Download1Click);
-    connect(btUpload, &QPushButton::clicked, this, &TQuorvelRadioFreqForm::Upload1Click);
-    layout->addWidget(gbControl);
-    setCentralWidget(central);
-
-    m_statusText = new QLabel(statusBar());
-    m_statusText->setObjectName(QStringLiteral("statusText"));
-    m_statusText->setTextFormat(Qt::PlainText); // paths may hold '<' and '&'
-    statusBar()->setObjectName(QStringLiteral("StatusBar"));
-    statusBar()->setSizeGripEnabled(true);
-    statusBar()->setFixedHeight(19);
-    statusBar()->addWidget(m_statusText, 1);
-}
-
-QAction *TQuorvelRadioFreqForm::addCommand(QMenu *menu, const QString &caption,
-                                           const QKeySequence &shortcut,
-                                           void (TQuorvelRadioFreqForm::*command)(),
-                                           const QString &name)
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(name);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, command);
-    return action;
-}
-
-void TQuorvelRadioFreqForm::buildMenus()
-{
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("File1"));
-    addCommand(file, QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
-               &TQuorvelRadioFreqForm::Open1Click, QStringLiteral("Open1"));
-    addCommand(file, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
-               &TQuorvelRadioFreqForm::Save1Click, QStringLiteral("Save1"));
-    addCommand(file, QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X),
-               &TQuorvelRadioFreqForm::Exit1Click, QStringLiteral("Exit1"));
-
-    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    edit->setObjectName(QStringLiteral("Edit1"));
-    addCommand(edit, QStringLiteral("Move &Up"), QKeySequence(Qt::Key_F2),
-               &TQuorvelRadioFreqForm::MoveUp1Click, QStringLiteral("MoveUp1"));
-    addCommand(edit, QStringLiteral("Move &Down"), QKeySequence(Qt::Key_F3),
-               &TQuorvelRadioFreqForm::MoveDown1Click, QStringLiteral("MoveDown1"));
-    addCommand(edit, QStringLiteral("&Clear All"), QKeySequence(Qt::ALT | Qt::Key_C),
-               &TQuorvelRadioFreqForm::ClearAll1Click, QStringLiteral("ClearAll1"));
-    addCommand(edit, QStringLiteral("&Insert Line"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
-               &TQuorvelRadioFreqForm::InsertLine1Click, QStringLiteral("InsertLine1"));
-    addCommand(edit, QStringLiteral("D&elete Line"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-               &TQuorvelRadioFreqForm::DeleteLine1Click, QStringLiteral("DeleteLine1"));
-    addCommand(edit, QStringLiteral("&USA Standard"), QKeySequence(Qt::ALT | Qt::Key_U),
-               &TQuorvelRadioFreqForm::USAStandard1Click, QStringLiteral("USAStandard1"));
-
-    QMenu *gps = menuBar()->addMenu(QStringLiteral("&GPS"));
-    gps->setObjectName(QStringLiteral("GPS1"));
-    Upload1 = addCommand(gps, QStringLiteral("&Upload"), QKeySequence(Qt::CTRL | Qt::Key_U),
-                         &TQuorvelRadioFreqForm::Upload1Click, QStringLiteral("Upload1"));
-    Download1 = addCommand(gps, QStringLiteral("&Download"), QKeySequence(Qt::CTRL | Qt::Key_D),
-                           &TQuorvelRadioFreqForm::Download1Click, QStringLiteral("Download1"));
 }
 
 void TQuorvelRadioFreqForm::Stat(const QString &S)
