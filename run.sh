@@ -6,7 +6,9 @@ cd "$(dirname "$0")"
 source tools/debian-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}"
 
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+# A build folder made by an older script with another generator is made anew.
+grep -qs 'CMAKE_GENERATOR:INTERNAL=Ninja' build-release/CMakeCache.txt || rm -rf build-release
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-release -j2
 
 if [ "${1:-}" = "--demo" ]; then

@@ -66,9 +66,12 @@ void SimulatedTransfersTest::uploadThenDownloadGivesThePlanBack()
     QFile frames(record);
     QVERIFY(frames.open(QIODevice::ReadOnly));
     const QByteArray recorded = frames.readAll().toUpper();
-    QVERIFY2(recorded.contains("24 24 56 53 1B 09 40 84 7B 03 00 00 12 90 3E 17 0D 0A"), recorded);
-    QVERIFY2(recorded.contains("24 24 56 53 1B 09 40 84 7B 03 00 0F 3C 91 1E 17 0D 0A"), recorded);
-    QVERIFY2(recorded.contains("24 24 56 53 1B 06 40 85 7A 00 00 BF 18 0D 0A"), recorded);
+    QVERIFY2(recorded.contains("24 24 56 53 1B 09 40 84 7B 03 00 00 12 90 3E 17 0D 0A"),
+             recorded.constData());
+    QVERIFY2(recorded.contains("24 24 56 53 1B 09 40 84 7B 03 00 0F 3C 91 1E 17 0D 0A"),
+             recorded.constData());
+    QVERIFY2(recorded.contains("24 24 56 53 1B 06 40 85 7A 00 00 BF 18 0D 0A"),
+             recorded.constData());
 }
 
 QTEST_GUILESS_MAIN(SimulatedTransfersTest)
