@@ -102,8 +102,7 @@ IniText::IniText(const QByteArray &bytes)
 
 std::optional<QString> IniText::value(const QString &section, const QString &key) const
 {
-    qsizetype lastEntry = 0;
-    const qsizetype line = findKey(findSection(section), key, lastEntry);
+    const qsizetype line = findKey(findSection(section), key);
     if (line < 0)
         return std::nullopt;
     const QString &text = m_lines.at(line).text;
@@ -123,7 +122,7 @@ void IniText::setValue(const QString &section, const QString &key, const QString
         return;
     }
     qsizetype lastEntry = header;
-    const qsizetype found = findKey(header, key, lastEntry);
+    const qsizetype found = findKey(header, key, &lastEntry);
     if (found < 0) {
         insertLine(lastEntry + 1, entry);
         return;
@@ -152,11 +151,10 @@ qsizetype IniText::findSection(const QString &section) const
     return -1;
 }
 
-qsizetype IniText::findKey(qsizetype header, const QString &key, qsizetype &lastEntry) const
+qsizetype IniText::findKey(qsizetype header, const QString &key, qsizetype *lastEntry) const
 {
     if (header < 0)
         return -1;
-    lastEntry = header;
     for (qsizetype index = header + 1; index < m_lines.size(); ++index) {
         const QString &text = m_lines.at(index).text;
         const LineKind kind = kindOf(text);
@@ -166,7 +164,8 @@ qsizetype IniText::findKey(qsizetype header, const QString &key, qsizetype &last
             continue;
         if (isKeyOf(text, key))
             return index;
-        lastEntry = index;
+        if (lastEntry)
+            *lastEntry = index;
     }
     return -1;
 }

@@ -40,7 +40,7 @@ private:
     qsizetype findSection(const QString &section) const;
     // The line of `key` in the section whose header is at `header`, or -1. `lastEntry` gets the
     // section's last line that is neither blank nor a comment, or the header.
-    qsizetype findKey(qsizetype header, const QString &key, qsizetype &lastEntry) const;
+    qsizetype findKey(qsizetype header, const QString &key, qsizetype *lastEntry = nullptr) const;
     QString newline() const;
     QByteArray encode(const QString &text) const;
     void insertLine(qsizetype index, const QString &text);
