@@ -1,6 +1,6 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the build needs when missing.
-BUILD_PACKAGES=(g++ ninja-build cmake pkg-config qt6-base-dev qt6-serialport-dev libgl1-mesa-dev
-    libsimpleini-dev fonts-dejavu-core)
+BUILD_PACKAGES=(g++ ninja-build cmake qt6-base-dev qt6-serialport-dev libgl1-mesa-dev
+    fonts-dejavu-core)
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
 
 ensure_packages() {

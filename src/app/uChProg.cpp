@@ -120,6 +120,9 @@ void TQuorvelRadioFreqForm::readSettings()
 {
     // Each value is applied before the next one is read, as the defaults depend on the window.
     const TIniFile ini(ChProgINIFilename);
+    // A folder or a FIFO at the settings path gives every default; say why.
+    if (const QString problem = ini.problem(); !problem.isEmpty())
+        LogError(problem);
     const int left = ini.ReadInteger(FormSection, QStringLiteral("Left"), x());
     if (left != x())
         move(left, y());

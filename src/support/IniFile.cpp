@@ -1,53 +1,41 @@
 #include "IniFile.h"
 
 #include "support/Errors.h"
+#include "support/IniText.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
-#define SI_NO_CONVERSION
-#include <SimpleIni.h>
-#include <memory>
+#ifdef Q_OS_WIN
+#include <QThread>
+#endif
 
 namespace {
-const QByteArray utf8Signature("\xEF\xBB\xBF");
+// Another program (a virus scanner, a backup tool) may hold the file for a moment, and Windows
+// then refuses to replace it.
+#ifdef Q_OS_WIN
+constexpr int ReplaceAttempts = 5;
+constexpr unsigned long ReplacePauseMs = 250;
+#else
+constexpr int ReplaceAttempts = 1;
+#endif
 
-// Duplicate keys are kept so that reading can take the first and writing keeps the rest.
-std::unique_ptr<CSimpleIniA> emptyIni()
-{
-    auto ini = std::make_unique<CSimpleIniA>(false, true, false);
-    ini->SetSpaces(false);
-    return ini;
-}
-
-// The raw bytes of the file; false when it exists but cannot be read.
+// The raw bytes of the file; false when it is there but cannot be read or is not a regular file
+// (opening a FIFO would wait for a writer).
 bool readBytes(const QString &fileName, QByteArray &bytes)
 {
-    QFile file(fileName);
-    if (!file.exists())
+    const QFileInfo info(fileName);
+    if (!info.exists())
         return true;
+    if (!info.isFile())
+        return false;
+    QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     bytes = file.readAll();
     return file.error() == QFileDevice::NoError;
-}
-
-// The first occurrence wins, as with the system's own profile functions.
-bool firstValue(const CSimpleIniA &ini, const QByteArray &section, const QByteArray &key,
-                QByteArray &value)
-{
-    CSimpleIniA::TNamesDepend values;
-    if (!ini.GetAllValues(section.constData(), key.constData(), values) || values.empty())
-        return false;
-    const CSimpleIniA::Entry *first = &values.front();
-    for (const CSimpleIniA::Entry &entry : values) {
-        if (entry.nOrder < first->nOrder)
-            first = &entry;
-    }
-    value = QByteArray(first->pItem);
-    return true;
 }
 
 // A file its owner may not write is read-only for everyone: root would otherwise replace it,
@@ -59,11 +47,33 @@ bool mayReplace(const QString &fileName)
         return true;
     return info.isFile() && info.isWritable() && info.permission(QFile::WriteOwner);
 }
+
+// False when only the final replace failed, which may be worth another try.
+bool writeAndCommit(const QString &fileName, const QByteArray &bytes,
+                    const SettingsWriteError &failed)
+{
+    // A crash or a full disk leaves the previous complete file behind. QSaveFile::commit()
+    // misses a failure of its final buffer flush, so flush and check first.
+    QSaveFile file(fileName);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+        || file.error() != QFileDevice::NoError)
+        throw failed;
+    return file.commit();
+}
 } // namespace
 
 TIniFile::TIniFile(const QString &fileName)
     : m_fileName(fileName)
 {
+}
+
+QString TIniFile::problem() const
+{
+    const QFileInfo info(m_fileName);
+    if (info.exists() && !info.isFile())
+        return m_fileName + QStringLiteral(" is not a regular file");
+    return QString();
 }
 
 int TIniFile::ReadInteger(const QString &section, const QString &key, int defaultValue) const
@@ -83,13 +93,7 @@ QString TIniFile::ReadString(const QString &section, const QString &key,
     QByteArray bytes;
     if (!readBytes(m_fileName, bytes))
         return defaultValue;
-    auto ini = emptyIni();
-    if (ini->LoadData(bytes.constData(), size_t(bytes.size())) < 0)
-        return defaultValue;
-    QByteArray value;
-    if (!firstValue(*ini, section.toUtf8(), key.toUtf8(), value))
-        return defaultValue;
-    return QString::fromUtf8(value);
+    return IniText(bytes).value(section, key).value_or(defaultValue);
 }
 
 void TIniFile::WriteInteger(const QString &section, const QString &key, int value)
@@ -103,24 +107,14 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     QByteArray bytes;
     if (!mayReplace(m_fileName) || !readBytes(m_fileName, bytes))
         throw failed;
-
-    auto ini = emptyIni();
-    if (ini->LoadData(bytes.constData(), size_t(bytes.size())) < 0)
-        throw failed;
-    if (ini->SetValue(section.toUtf8().constData(), key.toUtf8().constData(),
-                      value.toUtf8().constData(), nullptr, true)
-        < 0)
-        throw failed;
-    std::string text;
-    if (ini->Save(text, bytes.startsWith(utf8Signature)) < 0)
-        throw failed;
-
-    // A crash or a full disk leaves the previous complete file behind. QSaveFile::commit()
-    // misses a failure of its final buffer flush, so flush and check first.
-    QSaveFile file(m_fileName);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush()
-        || file.error() != QFileDevice::NoError || !file.commit())
-        throw failed;
+    IniText text(bytes);
+    text.setValue(section, key, value);
+    bytes = text.bytes();
+    for (int attempt = 1; !writeAndCommit(m_fileName, bytes, failed); ++attempt) {
+        if (attempt == ReplaceAttempts)
+            throw failed;
+#ifdef Q_OS_WIN
+        QThread::msleep(ReplacePauseMs);
+#endif
+    }
 }

@@ -3,15 +3,17 @@
 #include <QString>
 
 // An INI settings file with the behaviour of the Windows private-profile calls: every read and
-// write is one complete operation on the file, nothing is held in memory between calls,
-// sections and keys match without regard to case, unknown sections and keys survive writes,
-// and values are stored raw (no quotes, no escapes). Writes replace the file atomically.
+// write is one complete operation on the file and nothing is held in memory between calls. A
+// write changes only its key's line and keeps every other byte (IniText). Writes replace the
+// file atomically.
 class TIniFile
 {
 public:
     explicit TIniFile(const QString &fileName);
 
-    const QString &FileName() const { return m_fileName; }
+    // Why the file is neither read nor written, or empty: a path that is there but is not a
+    // regular file (a folder, a FIFO that would block the reader) is refused.
+    QString problem() const;
 
     // A missing file, section or key, or a value that is not an integer, gives `defaultValue`.
     int ReadInteger(const QString &section, const QString &key, int defaultValue) const;

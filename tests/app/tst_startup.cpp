@@ -13,6 +13,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 // The start-up and shut-down sequences against a settings file in a temporary home.
 class TestStartup : public QObject
 {
@@ -32,6 +36,7 @@ private Q_SLOTS:
     void unknownSectionsSurviveClose();
     void garbageSettingsStartWithDefaults();
     void readOnlySettingsFileReportsAndKeepsBytes();
+    void settingsFifoStartsWithDefaultsAndSaysWhy();
 
 private:
     void writeSettings(const QByteArray &content);
@@ -200,6 +205,24 @@ void TestStartup::readOnlySettingsFileReportsAndKeepsBytes()
     QCOMPARE(error, QStringLiteral("Unable to write to ") + m_home->settingsFile());
     QVERIFY(!m_form->isVisible());
     QCOMPARE(settingsContent(), original);
+}
+
+void TestStartup::settingsFifoStartsWithDefaultsAndSaysWhy()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("FIFOs need Unix");
+#else
+    const QString path = m_home->settingsFile();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    start();
+    QCOMPARE(chooser()->currentText(), QStringLiteral("COM 1"));
+    QCOMPARE(m_form->findChild<QPlainTextEdit *>(QStringLiteral("LogMemo"))->toPlainText(),
+             QStringLiteral("Reading configuration from ") + path + u'\n' + path
+                 + QStringLiteral(" is not a regular file"));
+    const QString error = MessageBoxTextOf([this] { m_form->close(); });
+    QCOMPARE(error, QStringLiteral("Unable to write to ") + path);
+#endif
 }
 
 QTEST_MAIN(TestStartup)

@@ -3,28 +3,62 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 namespace {
-// The line end the settings file is written with on this platform.
 #ifdef Q_OS_WIN
-const QByteArray newline("\r\n");
+const QStringConverter::Encoding EightBit = QStringConverter::System;
 #else
-const QByteArray newline("\n");
+const QStringConverter::Encoding EightBit = QStringConverter::Latin1;
 #endif
 
-QByteArray iniText(const QList<QByteArray> &lines)
+const QByteArray crlf("\r\n");
+
+// A new file takes CR LF, as on Windows.
+QByteArray iniText(const QList<QByteArray> &lines, const QByteArray &newline = crlf)
 {
     QByteArray text;
     for (const QByteArray &line : lines)
         text += line + newline;
     return text;
+}
+
+// All of a literal, NUL bytes included.
+template<std::size_t N> QByteArray literal(const char (&text)[N])
+{
+    return QByteArray(text, qsizetype(N - 1));
+}
+
+// `text` with its one occurrence of `from` replaced by `to`.
+QByteArray replacedOnce(QByteArray text, const QByteArray &from, const QByteArray &to)
+{
+    if (text.count(from) != 1)
+        qFatal("the text to replace is not there exactly once: %s", from.constData());
+    return text.replace(from, to);
+}
+
+// A file edited by hand, with every kind of line a write must keep as it is.
+QByteArray handWritten(const QByteArray &newline)
+{
+    return iniText({"; Quorvel settings", "# edited by hand", "", "[form]", "  Left = 4  ", "top=5",
+                    ";Height=300", "Width=600", "WIDTH=700", "a line without equals",
+                    "; the end of FORM", "", "[Unknown]", literal("Key=before\0after NUL"),
+                    "[Options]", "COMPort=3", "SettingsFN=C:\\plans\\coast.frq"},
+                   newline);
+}
+
+QByteArray encoded(QStringConverter::Encoding encoding, const QString &text)
+{
+    QStringEncoder encoder(encoding);
+    return encoder.encode(text);
 }
 
 QByteArray readAll(const QString &fileName)
@@ -107,9 +141,14 @@ private Q_SLOTS:
     void valuesAreWrittenRaw();
     void rewriteKeepsOrderUnknownSectionsAndKeys();
     void newKeyJoinsItsExistingSection();
-    void writeKeepsTheSectionSpellingAndCollapsesDuplicates();
-    void byteOrderMarkSurvivesWrites();
+    void writeChangesOnlyItsLine_data();
+    void writeChangesOnlyItsLine();
+    void fileKeepsItsEncoding_data();
+    void fileKeepsItsEncoding();
+    void characterOutsideTheCodePageMovesTheFileToUtf8();
     void everyCallGoesToTheFile();
+    void otherThanARegularFileIsRefused_data();
+    void otherThanARegularFileIsRefused();
     void readOnlyFileKeepsItsBytes();
     void missingFolderRaises();
     void parentThatIsAFileRaises();
@@ -180,9 +219,14 @@ void TestIniFile::readString_data()
         << QStringLiteral("first");
     QTest::newRow("UTF-8 byte order mark")
         << true << QByteArray("\xEF\xBB\xBF[OPTIONS]\nSettingsFN=x\n") << QStringLiteral("x");
-    QTest::newRow("UTF-8 value") << true
-                                 << QByteArray("[OPTIONS]\nSettingsFN=/home/jos\xC3\xA9/a.frq\n")
+    QTest::newRow("8-bit value") << true
+                                 << QByteArray("[OPTIONS]\nSettingsFN=/home/jos\xE9/a.frq\n")
                                  << QStringLiteral("/home/jos\u00e9/a.frq");
+    QTest::newRow("UTF-8 value after a byte order mark")
+        << true << QByteArray("\xEF\xBB\xBF[OPTIONS]\nSettingsFN=/home/jos\xC3\xA9/a.frq\n")
+        << QStringLiteral("/home/jos\u00e9/a.frq");
+    QTest::newRow("UTF-8 without a byte order mark is 8-bit")
+        << true << QByteArray("[OPTIONS]\nSettingsFN=\xC3\xA9\n") << QStringLiteral("\u00c3\u00a9");
     QTest::newRow("quotes are part of the value")
         << true << QByteArray("[OPTIONS]\nSettingsFN=\"a b\"\n") << QStringLiteral("\"a b\"");
     QTest::newRow("equals inside the value")
@@ -191,6 +235,16 @@ void TestIniFile::readString_data()
         << true << QByteArray("[OPTIONS]\nSettingsFN=a;b\n") << QStringLiteral("a;b");
     QTest::newRow("comment line skipped")
         << true << QByteArray("[OPTIONS]\n;SettingsFN=c\nSettingsFN=x\n") << QStringLiteral("x");
+    QTest::newRow("hash comment line skipped")
+        << true << QByteArray("[OPTIONS]\n  # SettingsFN=c\nSettingsFN=x\n") << QStringLiteral("x");
+    QTest::newRow("key after a NUL byte")
+        << true << literal("[OPTIONS]\nNote=a\0b\nSettingsFN=x\n") << QStringLiteral("x");
+    QTest::newRow("NUL byte inside the value")
+        << true << literal("[OPTIONS]\nSettingsFN=a\0b\n") << QString::fromLatin1("a\0b", 3);
+    QTest::newRow("only the first duplicate section counts")
+        << true << QByteArray("[OPTIONS]\nCOMPort=1\n[options]\nSettingsFN=second\n") << fallback;
+    QTest::newRow("section header with a comment behind it")
+        << true << QByteArray("[OPTIONS] ; paths\nSettingsFN=x\n") << QStringLiteral("x");
     QTest::newRow("line without equals skipped")
         << true << QByteArray("[OPTIONS]\ngarbage line\nSettingsFN=x\n") << QStringLiteral("x");
     QTest::newRow("unclosed section header opens nothing")
@@ -259,10 +313,9 @@ void TestIniFile::newFileHasSectionsAndKeysInWriteOrder()
 {
     TIniFile ini(fileName());
     writeAllSettings(ini);
-    QCOMPARE(
-        readAll(fileName()),
-        iniText({"[FORM]", "Left=10", "Top=-20", "Width=535", "Height=435", "", "", "[OPTIONS]",
-                 "COMPort=0", "SettingsFN=/home/jos\xC3\xA9/Quorvel Radio;1.frq"}));
+    QCOMPARE(readAll(fileName()),
+             iniText({"[FORM]", "Left=10", "Top=-20", "Width=535", "Height=435", "", "[OPTIONS]",
+                      "COMPort=0", "SettingsFN=/home/jos\xE9/Quorvel Radio;1.frq"}));
     QCOMPARE(ini.ReadInteger(QStringLiteral("FORM"), QStringLiteral("Top"), 0), -20);
     QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), QString()),
              QStringLiteral("/home/jos\u00e9/Quorvel Radio;1.frq"));
@@ -273,7 +326,7 @@ void TestIniFile::valuesAreWrittenRaw()
     const QString value = QStringLiteral("C:\\Users\\x y\\\"q\";z=1 #2 'a'");
     TIniFile ini(fileName());
     ini.WriteString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), value);
-    QCOMPARE(readAll(fileName()), iniText({"[OPTIONS]", "SettingsFN=" + value.toUtf8()}));
+    QCOMPARE(readAll(fileName()), iniText({"[OPTIONS]", "SettingsFN=" + value.toLatin1()}));
     QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), QString()),
              value);
 }
@@ -295,7 +348,7 @@ void TestIniFile::rewriteKeepsOrderUnknownSectionsAndKeys()
     TIniFile ini(fileName());
     writeAllSettings(ini);
 
-    QByteArray after = iniText({"[OPTIONS]", "SettingsFN=/home/jos\xC3\xA9/Quorvel Radio;1.frq",
+    QByteArray after = iniText({"[OPTIONS]", "SettingsFN=/home/jos\xE9/Quorvel Radio;1.frq",
                                 "Extra=keep me", "COMPort=0", "", ""});
     after += iniText(ports);
     after += iniText({"[FORM]", "Height=435", "Width=535", "Top=-20", "Left=10"});
@@ -311,37 +364,200 @@ void TestIniFile::newKeyJoinsItsExistingSection()
              iniText({"[FORM]", "Left=4", "Top=5", "", "", "[OPTIONS]", "COMPort=3"}));
 }
 
-void TestIniFile::writeKeepsTheSectionSpellingAndCollapsesDuplicates()
+void TestIniFile::writeChangesOnlyItsLine_data()
 {
-    QVERIFY(writeAll(fileName(), iniText({"[form]", "left=4", "left=5"})));
-    TIniFile ini(fileName());
-    ini.WriteInteger(QStringLiteral("FORM"), QStringLiteral("Left"), 9);
-    const QByteArray written = readAll(fileName());
-    QVERIFY2(written.startsWith("[form]" + newline), written.constData());
-    QCOMPARE(written.count("eft="), 1);
-    QCOMPARE(written.count("=9"), 1);
-    QCOMPARE(ini.ReadInteger(QStringLiteral("FORM"), QStringLiteral("LEFT"), 0), 9);
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+
+    for (const QByteArray &nl : {crlf, QByteArray("\n")}) {
+        const QByteArray file = handWritten(nl);
+        const auto row = [&](const char *name) -> QTestData & {
+            return QTest::addRow("%s (%s)", name, nl == crlf ? "CR LF" : "LF") << file;
+        };
+        row("value replaced, the blanks before it kept")
+            << QStringLiteral("FORM") << QStringLiteral("Left") << QStringLiteral("7")
+            << replacedOnce(file, "  Left = 4  " + nl, "  Left = 7" + nl);
+        row("section and key match without case, their spelling kept")
+            << QStringLiteral("FORM") << QStringLiteral("TOP") << QStringLiteral("-20")
+            << replacedOnce(file, "top=5", "top=-20");
+        row("first duplicate replaced, the second kept")
+            << QStringLiteral("FORM") << QStringLiteral("Width") << QStringLiteral("535")
+            << replacedOnce(file, "Width=600", "Width=535");
+        row("new key after the last entry, not after comments or a commented-out key")
+            << QStringLiteral("FORM") << QStringLiteral("Height") << QStringLiteral("435")
+            << replacedOnce(file, "without equals" + nl, "without equals" + nl + "Height=435" + nl);
+        row("key after a NUL byte")
+            << QStringLiteral("OPTIONS") << QStringLiteral("COMPort") << QStringLiteral("0")
+            << replacedOnce(file, "COMPort=3", "COMPort=0");
+        row("new key in an unknown section, after its NUL byte")
+            << QStringLiteral("UNKNOWN") << QStringLiteral("Other") << QStringLiteral("1")
+            << replacedOnce(file, "after NUL" + nl, "after NUL" + nl + "Other=1" + nl);
+        row("empty value") << QStringLiteral("OPTIONS") << QStringLiteral("SettingsFN") << QString()
+                           << replacedOnce(file, "SettingsFN=C:\\plans\\coast.frq", "SettingsFN=");
+        row("value written raw") << QStringLiteral("OPTIONS") << QStringLiteral("SettingsFN")
+                                 << QStringLiteral("\"a b\";c=d #e\\")
+                                 << replacedOnce(file, "SettingsFN=C:\\plans\\coast.frq",
+                                                 "SettingsFN=\"a b\";c=d #e\\");
+        row("new section at the end, after a blank line")
+            << QStringLiteral("PORTS") << QStringLiteral("COM3") << QStringLiteral("/dev/ttyACM0")
+            << file + nl + "[PORTS]" + nl + "COM3=/dev/ttyACM0" + nl;
+    }
+
+    const auto row = [](const char *name, const QByteArray &before, const QByteArray &after) {
+        QTest::newRow(name) << before << QStringLiteral("FORM") << QStringLiteral("Left")
+                            << QStringLiteral("1") << after;
+    };
+    row("empty file takes CR LF", "", "[FORM]\r\nLeft=1\r\n");
+    row("new lines take the first line end of the file", "[FORM]\r\nTop=2\nWidth=3\n",
+        "[FORM]\r\nTop=2\nWidth=3\nLeft=1\r\n");
+    row("CR only", "[FORM]\rTop=2\r", "[FORM]\rTop=2\rLeft=1\r");
+    row("last line without a line end gets one", "[FORM]\nTop=2", "[FORM]\nTop=2\nLeft=1\n");
+    row("file without any line end", "[FORM]", "[FORM]\r\nLeft=1\r\n");
+    row("section with only its header", "[FORM]\n[OPTIONS]\n", "[FORM]\nLeft=1\n[OPTIONS]\n");
+    row("blank lines inside the section kept", "[FORM]\nTop=2\n\nWidth=3\n\n[X]\n",
+        "[FORM]\nTop=2\n\nWidth=3\nLeft=1\n\n[X]\n");
+    row("no second blank line before a new section", "[A]\nx=1\n\n",
+        "[A]\nx=1\n\n[FORM]\nLeft=1\n");
+    row("a key before any section is in no section", "Left=9\n[FORM]\n",
+        "Left=9\n[FORM]\nLeft=1\n");
+    row("only the first duplicate section counts", "[FORM]\nTop=2\n[X]\n[form]\nLeft=3\n",
+        "[FORM]\nTop=2\nLeft=1\n[X]\n[form]\nLeft=3\n");
+    row("an unclosed header opens no section", "[FORM\nLeft=3\n",
+        "[FORM\nLeft=3\n\n[FORM]\nLeft=1\n");
+    row("blanks in and behind the header", "  [ form ] ; window\n  left = 3 \n",
+        "  [ form ] ; window\n  left = 1\n");
+    row("a line without equals is no key", "[FORM]\nLeft\n", "[FORM]\nLeft\nLeft=1\n");
+    row("invalid UTF-8 in other lines kept", "\xEF\xBB\xBF[FORM]\n;\xFF\xC3\nLeft=4\n\xC3(\n",
+        "\xEF\xBB\xBF[FORM]\n;\xFF\xC3\nLeft=1\n\xC3(\n");
+    row("half a UTF-16 unit stays at the end",
+        "\xFF\xFE" + encoded(QStringConverter::Utf16LE, QStringLiteral("[FORM]\r\n")) + "x",
+        "\xFF\xFE" + encoded(QStringConverter::Utf16LE, QStringLiteral("[FORM]\r\nLeft=1\r\n"))
+            + "x");
 }
 
-void TestIniFile::byteOrderMarkSurvivesWrites()
+void TestIniFile::writeChangesOnlyItsLine()
 {
-    QVERIFY(writeAll(fileName(), "\xEF\xBB\xBF" + iniText({"[FORM]", "Left=4"})));
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    QVERIFY(writeAll(fileName(), before));
     TIniFile ini(fileName());
-    ini.WriteInteger(QStringLiteral("FORM"), QStringLiteral("Left"), 6);
-    QCOMPARE(readAll(fileName()), "\xEF\xBB\xBF" + iniText({"[FORM]", "Left=6"}));
+    ini.WriteString(section, key, value);
+    QCOMPARE(readAll(fileName()), after);
+    QCOMPARE(ini.ReadString(section, key, QStringLiteral("default")), value);
+}
+
+void TestIniFile::fileKeepsItsEncoding_data()
+{
+    QTest::addColumn<QStringConverter::Encoding>("encoding");
+    QTest::addColumn<QByteArray>("mark");
+    QTest::addColumn<QString>("value");
+
+    // Each a character of the file's code page, and one that a single-byte code page lacks.
+    const QString russian = QStringLiteral("/home/\u042e\u0440\u0438\u0439/b.frq");
+    QTest::newRow("8-bit") << EightBit << QByteArray() << QStringLiteral("/home/Jos\u00e9/b.frq");
+    QTest::newRow("UTF-8 with BOM")
+        << QStringConverter::Utf8 << QByteArray("\xEF\xBB\xBF") << russian;
+    QTest::newRow("UTF-16 LE with BOM")
+        << QStringConverter::Utf16LE << QByteArray("\xFF\xFE") << russian;
+    QTest::newRow("UTF-16 BE with BOM")
+        << QStringConverter::Utf16BE << QByteArray("\xFE\xFF") << russian;
+}
+
+void TestIniFile::fileKeepsItsEncoding()
+{
+    QFETCH(QStringConverter::Encoding, encoding);
+    QFETCH(QByteArray, mark);
+    QFETCH(QString, value);
+    const QString before = QStringLiteral("[FORM]\r\nLeft=4\r\n; Gr\u00fc\u00dfe\r\n[OPTIONS]\r\n"
+                                          "SettingsFN=C:\\Users\\Jos\u00e9\\a.frq\r\n");
+    QVERIFY(writeAll(fileName(), mark + encoded(encoding, before)));
+
+    TIniFile ini(fileName());
+    QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), QString()),
+             QStringLiteral("C:\\Users\\Jos\u00e9\\a.frq"));
+    ini.WriteString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), value);
+    ini.WriteInteger(QStringLiteral("FORM"), QStringLiteral("Top"), 5);
+
+    const QString after = QStringLiteral("[FORM]\r\nLeft=4\r\nTop=5\r\n; Gr\u00fc\u00dfe\r\n"
+                                         "[OPTIONS]\r\nSettingsFN=")
+        + value + QStringLiteral("\r\n");
+    QCOMPARE(readAll(fileName()), mark + encoded(encoding, after));
+    QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), QString()),
+             value);
+}
+
+void TestIniFile::characterOutsideTheCodePageMovesTheFileToUtf8()
+{
+#ifdef Q_OS_WIN
+    QSKIP("which characters the 8-bit code page holds depends on the system");
+#else
+    QVERIFY(writeAll(fileName(), "[FORM]\r\nLeft=4\r\n; caf\xE9\r\n"));
+    const QString documents = QStringLiteral("/home/ivan/\u0414\u043e\u043a\u0443\u043c\u0435"
+                                             "\u043d\u0442\u044b/QuorvelRadioFreq.frq");
+    TIniFile ini(fileName());
+    ini.WriteString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), documents);
+    QCOMPARE(readAll(fileName()),
+             "\xEF\xBB\xBF[FORM]\r\nLeft=4\r\n; caf\xC3\xA9\r\n\r\n[OPTIONS]\r\nSettingsFN="
+                 + documents.toUtf8() + "\r\n");
+    QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), QString()),
+             documents);
+#endif
 }
 
 void TestIniFile::everyCallGoesToTheFile()
 {
     TIniFile ini(fileName());
+    QCOMPARE(ini.problem(), QString());
     QCOMPARE(ini.ReadInteger(QStringLiteral("FORM"), QStringLiteral("Left"), -1), -1);
     QVERIFY(writeAll(fileName(), iniText({"[FORM]", "Left=4"})));
+    QCOMPARE(ini.problem(), QString());
     QCOMPARE(ini.ReadInteger(QStringLiteral("FORM"), QStringLiteral("Left"), -1), 4);
 
     ini.WriteInteger(QStringLiteral("FORM"), QStringLiteral("Top"), 1);
     QVERIFY(writeAll(fileName(), iniText({"[FORM]", "Left=8", "Top=1", "Width=600"})));
     ini.WriteInteger(QStringLiteral("FORM"), QStringLiteral("Height"), 2);
     QCOMPARE(readAll(fileName()), iniText({"[FORM]", "Left=8", "Top=1", "Width=600", "Height=2"}));
+}
+
+void TestIniFile::otherThanARegularFileIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << QStringLiteral("folder");
+#ifdef Q_OS_UNIX
+    // Opening a FIFO for reading would wait for a writer and hang the start.
+    QTest::newRow("FIFO") << QStringLiteral("fifo");
+    QTest::newRow("symbolic link to a FIFO") << QStringLiteral("link to fifo");
+#endif
+}
+
+void TestIniFile::otherThanARegularFileIsRefused()
+{
+    QFETCH(QString, kind);
+    if (kind == QStringLiteral("folder")) {
+        QVERIFY(QDir().mkdir(fileName()));
+    } else {
+#ifdef Q_OS_UNIX
+        const QString fifo = kind == QStringLiteral("fifo") ? fileName() : fileName() + u'~';
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (fifo != fileName())
+            QVERIFY(QFile::link(fifo, fileName()));
+#endif
+    }
+    TIniFile ini(fileName());
+    QCOMPARE(ini.problem(), fileName() + QStringLiteral(" is not a regular file"));
+    QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"),
+                            QStringLiteral("default")),
+             QStringLiteral("default"));
+    QCOMPARE(ini.ReadInteger(QStringLiteral("FORM"), QStringLiteral("Left"), 7), 7);
+    expectWriteError(ini, fileName());
+    QVERIFY(QFileInfo::exists(fileName()));
+    QVERIFY(!QFileInfo(fileName()).isFile());
 }
 
 void TestIniFile::readOnlyFileKeepsItsBytes()

@@ -1,0 +1,212 @@
+#include "IniText.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+#ifdef Q_OS_WIN
+constexpr QStringConverter::Encoding EightBit = QStringConverter::System;
+#else
+// There is no ANSI code page here; Latin-1 maps every byte to a character and back.
+constexpr QStringConverter::Encoding EightBit = QStringConverter::Latin1;
+#endif
+
+const QByteArray Utf8Mark("\xEF\xBB\xBF");
+const QByteArray Utf16LeMark("\xFF\xFE");
+const QByteArray Utf16BeMark("\xFE\xFF");
+
+enum class LineKind { Blank, Comment, Section, Entry };
+
+LineKind kindOf(QStringView line)
+{
+    const QStringView text = line.trimmed();
+    if (text.isEmpty())
+        return LineKind::Blank;
+    if (text.startsWith(u';') || text.startsWith(u'#'))
+        return LineKind::Comment;
+    if (text.startsWith(u'[') && text.contains(u']'))
+        return LineKind::Section;
+    return LineKind::Entry;
+}
+
+// The name in a "[name]" line, blanks around it not counted.
+QStringView sectionNameOf(QStringView line)
+{
+    const QStringView text = line.trimmed();
+    return text.mid(1, text.indexOf(u']') - 1).trimmed();
+}
+
+bool isKeyOf(QStringView line, const QString &key)
+{
+    const qsizetype equals = line.indexOf(u'=');
+    return equals >= 0 && line.left(equals).trimmed().compare(key, Qt::CaseInsensitive) == 0;
+}
+
+// Where the value of a "key=value" line starts: after the "=" and the blanks behind it.
+qsizetype valueStart(QStringView line)
+{
+    qsizetype start = line.indexOf(u'=') + 1;
+    while (start < line.size() && line.at(start).isSpace())
+        ++start;
+    return start;
+}
+} // namespace
+
+IniText::IniText(const QByteArray &bytes)
+    : m_encoding(EightBit)
+{
+    if (bytes.startsWith(Utf8Mark)) {
+        m_encoding = QStringConverter::Utf8;
+        m_byteOrderMark = Utf8Mark;
+    } else if (bytes.startsWith(Utf16LeMark)) {
+        m_encoding = QStringConverter::Utf16LE;
+        m_byteOrderMark = Utf16LeMark;
+    } else if (bytes.startsWith(Utf16BeMark)) {
+        m_encoding = QStringConverter::Utf16BE;
+        m_byteOrderMark = Utf16BeMark;
+    }
+    const bool wide
+        = m_encoding == QStringConverter::Utf16LE || m_encoding == QStringConverter::Utf16BE;
+    const qsizetype width = wide ? 2 : 1;
+    const qsizetype end = bytes.size() - (bytes.size() - m_byteOrderMark.size()) % width;
+    m_tail = bytes.mid(end);
+
+    const auto unitAt = [&](qsizetype at) {
+        if (!wide)
+            return int(uchar(bytes.at(at)));
+        const int first = uchar(bytes.at(at));
+        const int second = uchar(bytes.at(at + 1));
+        return m_encoding == QStringConverter::Utf16LE ? first | second << 8 : first << 8 | second;
+    };
+    // A mark inside the text (a zero-width no-break space) is a character of its line.
+    QStringDecoder decoder(
+        m_encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    for (qsizetype start = m_byteOrderMark.size(); start < end;) {
+        qsizetype textEnd = start;
+        while (textEnd < end && unitAt(textEnd) != '\r' && unitAt(textEnd) != '\n')
+            textEnd += width;
+        qsizetype lineEnd = textEnd;
+        if (lineEnd < end) {
+            const bool carriageReturn = unitAt(lineEnd) == '\r';
+            lineEnd += width;
+            if (carriageReturn && lineEnd < end && unitAt(lineEnd) == '\n')
+                lineEnd += width;
+        }
+        const QByteArray text = bytes.mid(start, textEnd - start);
+        const QByteArray lineEndBytes = bytes.mid(textEnd, lineEnd - textEnd);
+        m_lines.append(
+            Line {decoder.decode(text), decoder.decode(lineEndBytes), text + lineEndBytes});
+        start = lineEnd;
+    }
+}
+
+std::optional<QString> IniText::value(const QString &section, const QString &key) const
+{
+    const qsizetype line = findKey(findSection(section), key);
+    if (line < 0)
+        return std::nullopt;
+    const QString &text = m_lines.at(line).text;
+    return text.mid(valueStart(text)).trimmed();
+}
+
+void IniText::setValue(const QString &section, const QString &key, const QString &value)
+{
+    const QString entry = key + u'=' + value;
+    makeEncodable(section + entry);
+    const qsizetype header = findSection(section);
+    if (header < 0) {
+        if (!m_lines.isEmpty() && kindOf(m_lines.last().text) != LineKind::Blank)
+            insertLine(m_lines.size(), QString());
+        insertLine(m_lines.size(), u'[' + section + u']');
+        insertLine(m_lines.size(), entry);
+        return;
+    }
+    qsizetype lastEntry = header;
+    const qsizetype found = findKey(header, key, &lastEntry);
+    if (found < 0) {
+        insertLine(lastEntry + 1, entry);
+        return;
+    }
+    Line &line = m_lines[found];
+    line.text = line.text.left(valueStart(line.text)) + value;
+    line.bytes = encode(line.text + line.end);
+}
+
+QByteArray IniText::bytes() const
+{
+    QByteArray result = m_byteOrderMark;
+    for (const Line &line : m_lines)
+        result += line.bytes;
+    return result + m_tail;
+}
+
+qsizetype IniText::findSection(const QString &section) const
+{
+    for (qsizetype index = 0; index < m_lines.size(); ++index) {
+        const QString &text = m_lines.at(index).text;
+        if (kindOf(text) == LineKind::Section
+            && sectionNameOf(text).compare(section, Qt::CaseInsensitive) == 0)
+            return index;
+    }
+    return -1;
+}
+
+qsizetype IniText::findKey(qsizetype header, const QString &key, qsizetype *lastEntry) const
+{
+    if (header < 0)
+        return -1;
+    for (qsizetype index = header + 1; index < m_lines.size(); ++index) {
+        const QString &text = m_lines.at(index).text;
+        const LineKind kind = kindOf(text);
+        if (kind == LineKind::Section)
+            break;
+        if (kind != LineKind::Entry)
+            continue;
+        if (isKeyOf(text, key))
+            return index;
+        if (lastEntry)
+            *lastEntry = index;
+    }
+    return -1;
+}
+
+QString IniText::newline() const
+{
+    for (const Line &line : m_lines) {
+        if (!line.end.isEmpty())
+            return line.end;
+    }
+    return QStringLiteral("\r\n");
+}
+
+QByteArray IniText::encode(const QString &text) const
+{
+    QStringEncoder encoder(m_encoding, QStringConverter::Flag::Stateless);
+    return encoder.encode(text);
+}
+
+void IniText::insertLine(qsizetype index, const QString &text)
+{
+    const QString end = newline();
+    if (index > 0 && m_lines.at(index - 1).end.isEmpty()) {
+        Line &previous = m_lines[index - 1];
+        previous.end = end;
+        previous.bytes += encode(end);
+    }
+    m_lines.insert(index, Line {text, end, encode(text + end)});
+}
+
+void IniText::makeEncodable(const QString &text)
+{
+    if (m_encoding != EightBit)
+        return;
+    QStringDecoder decoder(EightBit);
+    if (decoder.decode(encode(text)) == text)
+        return;
+    // The code page lacks a character of the text: the file moves to UTF-8, each line keeping
+    // its text, rather than lose it.
+    m_encoding = QStringConverter::Utf8;
+    m_byteOrderMark = Utf8Mark;
+    for (Line &line : m_lines)
+        line.bytes = encode(line.text + line.end);
+}
