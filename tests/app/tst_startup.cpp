@@ -220,7 +220,7 @@ void TestStartup::settingsFifoStartsWithDefaultsAndSaysWhy()
     QCOMPARE(m_form->findChild<QPlainTextEdit *>(QStringLiteral("LogMemo"))->toPlainText(),
              QStringLiteral("Reading configuration from ") + path + u'\n' + path
                  + QStringLiteral(" is not a regular file"));
-    const QString error = MessageBoxTextOf([this] { m_form->close(); });
+    const QString error = messageBoxTextOf([this] { m_form->close(); });
     QCOMPARE(error, QStringLiteral("Unable to write to ") + path);
 #endif
 }
