@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Starts the real program in a virtual X display, as a user would: dismisses the start-up
 # warning, takes a screenshot of the main window, closes it with Alt+X and checks that the
-# settings file was written. Usage: tools/real-window-check.sh BUILD_DIR
+# settings file was written.
+# Usage: tools/real-window-check.sh BUILD_DIR            (the program built there)
+#        tools/real-window-check.sh PROGRAM SHOT_DIR     (an installed program, e.g. /usr/bin/...)
 set -euo pipefail
-build=$(cd "${1:?build folder}" && pwd)
-program="$build/src/app/QuorvelRadioFreq"
-shots="$build/screenshots"
+if [ -d "${1:?build folder or program}" ]; then
+    build=$(cd "$1" && pwd)
+    program="$build/src/app/QuorvelRadioFreq"
+    shots="$build/screenshots"
+else
+    program=$(realpath "$1")
+    shots=$(realpath -m "${2:?screenshot folder}")
+fi
+[ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
 mkdir -p "$shots"
 
 home=$(mktemp -d)
