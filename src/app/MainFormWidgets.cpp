@@ -54,6 +54,9 @@ void TQuorvelRadioFreqForm::buildWidgets()
     LogMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     LogMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     LogMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Every append and trim would otherwise be kept for undo: memory would grow without end
+    // and Ctrl+Z would bring trimmed lines back.
+    LogMemo->setUndoRedoEnabled(false);
     leaveEditMenuKeysToMenu(LogMemo);
     auto *logLayout = new QVBoxLayout(tsLog);
     logLayout->setContentsMargins(0, 0, 0, 0);

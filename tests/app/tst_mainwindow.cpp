@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QtTest>
 
 #include <memory>
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void logTrimming_data();
     void logTrimming();
     void logSplitsCrLfIntoLines();
+    void logPaneKeepsNoUndoHistory();
     void statWithEmptyTextBlanksStatusLine();
     void windowKeepsMinimumOuterSize();
     void typedTextsStayUnchanged();
@@ -239,6 +241,21 @@ void TestMainWindow::logSplitsCrLfIntoLines()
     m_form->Log(QStringLiteral("one\r\ntwo"));
     m_form->Log(QString());
     QCOMPARE(logPane()->toPlainText(), QStringLiteral("one\ntwo\n"));
+}
+
+void TestMainWindow::logPaneKeepsNoUndoHistory()
+{
+    logPane()->clear();
+    for (int line = 1; line <= 252; ++line)
+        m_form->Log(QStringLiteral("line %1").arg(line));
+    QCOMPARE(logPane()->document()->firstBlock().text(), QStringLiteral("line 27"));
+    QVERIFY(!logPane()->document()->isUndoAvailable());
+
+    m_form->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    logPane()->setFocus();
+    QTest::keySequence(logPane(), QKeySequence::Undo);
+    QCOMPARE(logPane()->document()->firstBlock().text(), QStringLiteral("line 27"));
+    QCOMPARE(logPane()->document()->blockCount(), 226);
 }
 
 void TestMainWindow::statWithEmptyTextBlanksStatusLine()
