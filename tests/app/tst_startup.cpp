@@ -50,6 +50,7 @@ void TestStartup::init()
 
 void TestStartup::cleanup()
 {
+    discardModalHandlers();
     m_form.reset();
     m_home.reset();
 }
