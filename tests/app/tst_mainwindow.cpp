@@ -18,12 +18,82 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+#ifdef Q_OS_UNIX
+// Lowers the limit on the size of files this process writes, for the guard's lifetime.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit lowered = m_previous;
+        lowered.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~ScopedFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+    bool isActive() const { return m_active; }
+
+private:
+    rlimit m_previous {};
+    bool m_active = false;
+};
+#endif
+
+#ifdef Q_OS_LINUX
+// Root may write into any folder: acts as user and group "nobody" for the guard's lifetime, so
+// the permissions of a folder count as they do for a user.
+class ScopedUnprivilegedUser
+{
+public:
+    static constexpr uid_t Nobody = 65534;
+    ScopedUnprivilegedUser()
+    {
+        if (geteuid() != 0)
+            return;
+        m_groups.resize(getgroups(0, nullptr));
+        getgroups(int(m_groups.size()), m_groups.data());
+        if (setgroups(0, nullptr) != 0 || setresgid(Nobody, Nobody, 0) != 0
+            || setresuid(Nobody, Nobody, 0) != 0)
+            qFatal("could not act as user nobody");
+        m_active = true;
+    }
+    ~ScopedUnprivilegedUser()
+    {
+        if (m_active
+            && (setresuid(0, 0, 0) != 0 || setresgid(0, 0, 0) != 0
+                || setgroups(m_groups.size(), m_groups.data()) != 0))
+            qFatal("could not return to the root user");
+    }
+    ScopedUnprivilegedUser(const ScopedUnprivilegedUser &) = delete;
+    ScopedUnprivilegedUser &operator=(const ScopedUnprivilegedUser &) = delete;
+
+private:
+    std::vector<gid_t> m_groups;
+    bool m_active = false;
+};
+#endif
+} // namespace
 
 class TestMainWindow : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -43,6 +113,9 @@ private Q_SLOTS:
     void moveDownCarriesTextToLastRow();
     void saveThenOpenRoundTrip();
     void openStopsAtBadLineAndShowsError();
+    void openRefusesWhatIsNotARegularFile();
+    void saveOutcomes_data();
+    void saveOutcomes();
     void cancelledDialogChangesNothing();
     void fileTypesShowTheirFiles_data();
     void fileTypesShowTheirFiles();
@@ -69,6 +142,14 @@ private:
     QString m_warning;
 };
 
+void TestMainWindow::initTestCase()
+{
+#ifdef Q_OS_UNIX
+    // As the program does: past the file size limit a write fails instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
 void TestMainWindow::init()
 {
     m_home = std::make_unique<TemporaryHome>();
@@ -79,6 +160,7 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
+    discardModalHandlers();
     m_form.reset();
     m_home.reset();
 }
@@ -114,8 +196,7 @@ void TestMainWindow::chooseFileInNextDialog(const QString &path)
     handleNextModal([path](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
-        dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept is protected
+        chooseFile(*dialog, path);
     });
 }
 
@@ -388,12 +469,12 @@ void TestMainWindow::openStopsAtBadLineAndShowsError()
     QString error;
     handleNextModal([&error, path](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
-        dialog->selectFile(path);
+        QVERIFY(dialog);
         handleNextModal([&error](QWidget *box) {
             error = qobject_cast<QMessageBox *>(box)->text();
             qobject_cast<QMessageBox *>(box)->accept();
         });
-        static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept is protected
+        chooseFile(*dialog, path);
     });
     action("Open1")->trigger();
     QCOMPARE(error, QStringLiteral("'abc' is not a valid floating point value"));
@@ -401,6 +482,126 @@ void TestMainWindow::openStopsAtBadLineAndShowsError()
     QCOMPARE(grid()->channelText(1), QStringLiteral("old 1"));
     QCOMPARE(statusText(*m_form),
              QStringLiteral("Read frequencies from ") + QDir::toNativeSeparators(path));
+}
+
+void TestMainWindow::openRefusesWhatIsNotARegularFile()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("FIFOs are a Unix thing");
+#else
+    const QString path = m_home->path() + QStringLiteral("/list.frq");
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    setTexts({QStringLiteral("old 0")});
+
+    QString error;
+    handleNextModal([&error, path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        handleNextModal([&error](QWidget *box) {
+            error = qobject_cast<QMessageBox *>(box)->text();
+            qobject_cast<QMessageBox *>(box)->accept();
+        });
+        chooseFile(*dialog, path);
+    });
+    action("Open1")->trigger();
+    QCOMPARE(error, QDir::toNativeSeparators(path) + QStringLiteral(" is not a regular file"));
+    QCOMPARE(grid()->channelText(0), QStringLiteral("old 0"));
+#endif
+}
+
+void TestMainWindow::saveOutcomes_data()
+{
+    QTest::addColumn<bool>("folderWritable");
+    QTest::addColumn<int>("sizeLimit"); // bytes, 0 for none
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("file size limit: the old list stays")
+        << true << 64 << QStringLiteral("File too large");
+    QTest::newRow("read-only folder, writable file: written in place") << false << 0 << QString();
+    QTest::newRow("read-only folder and file size limit: the old bytes are written back")
+        << false << 64 << QStringLiteral("File too large");
+}
+
+void TestMainWindow::saveOutcomes()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs Unix file permissions and file size limits");
+#else
+    QFETCH(bool, folderWritable);
+    QFETCH(int, sizeLimit);
+    QFETCH(QString, error);
+
+    const QString folder = m_home->path() + QStringLiteral("/shared");
+    const QString path = folder + QStringLiteral("/plan.frq");
+    const QByteArray previous("0 461.0250\r\n");
+    QVERIFY(QDir().mkpath(folder));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(previous);
+    file.close();
+    const auto folderPermissions = QFile::permissions(folder);
+    if (!folderWritable) {
+#ifdef Q_OS_LINUX
+        if (geteuid() == 0) {
+            // The file handed to the user; the folder the user may only read.
+            QVERIFY(chown(QFile::encodeName(path).constData(), ScopedUnprivilegedUser::Nobody,
+                          ScopedUnprivilegedUser::Nobody)
+                    == 0);
+            QVERIFY(QFile::setPermissions(m_home->path(),
+                                          QFile::permissions(m_home->path()) | QFileDevice::ExeOther
+                                              | QFileDevice::ReadOther));
+        }
+#else
+        if (geteuid() == 0)
+            QSKIP("root may write into any folder");
+#endif
+        QVERIFY(QFile::setPermissions(folder,
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    }
+    action("USAStandard1")->trigger();
+    m_form->Stat(QStringLiteral("before"));
+
+    QString shown;
+    handleNextModal([&shown, path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        handleNextModal([&shown](QWidget *box) {
+            shown = qobject_cast<QMessageBox *>(box)->text();
+            qobject_cast<QMessageBox *>(box)->accept();
+        });
+        chooseFile(*dialog, path);
+    });
+    {
+#ifdef Q_OS_LINUX
+        std::optional<ScopedUnprivilegedUser> user;
+        if (!folderWritable)
+            user.emplace();
+#endif
+        const ScopedFileSizeLimit limit(sizeLimit > 0 ? rlim_t(sizeLimit) : RLIM_INFINITY);
+        QVERIFY(limit.isActive());
+        action("Save1")->trigger();
+    }
+    QVERIFY(QFile::setPermissions(folder, folderPermissions));
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    if (error.isEmpty()) {
+        QCOMPARE(shown, QString());
+        QCOMPARE(statusText(*m_form),
+                 QStringLiteral("Frequency list saved to ") + QDir::toNativeSeparators(path));
+        QCOMPARE(written.count('\n'), ChannelCount);
+        QVERIFY(written.startsWith("0 461.0250\r\n1 461.0250\r\n"));
+    } else {
+        QCOMPARE(shown,
+                 QStringLiteral("Cannot write frequency list file \"%1\": %2")
+                     .arg(QDir::toNativeSeparators(path), error));
+        QCOMPARE(statusText(*m_form), QStringLiteral("before"));
+        QCOMPARE(written, previous);
+    }
+    // Nothing but the list is left in the folder.
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList {QStringLiteral("plan.frq")});
+#endif
 }
 
 void TestMainWindow::cancelledDialogChangesNothing()
