@@ -1,7 +1,7 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the build needs when missing.
 BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev qt6-serialport-dev libgl1-mesa-dev
     libsimpleini-dev fonts-dejavu-core)
-TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
+TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick openbox)
 
 ensure_packages() {
     local missing=()

@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QtTest>
@@ -108,8 +110,8 @@ private Q_SLOTS:
     void statWithEmptyTextBlanksStatusLine();
     void windowKeepsMinimumOuterSize();
     void typedTextsStayUnchanged();
-    void editShortcuts_data();
-    void editShortcuts();
+    void menuKeysFromEveryPlace_data();
+    void menuKeysFromEveryPlace();
     void moveDownCarriesTextToLastRow();
     void saveThenOpenRoundTrip();
     void openStopsAtBadLineAndShowsError();
@@ -119,7 +121,6 @@ private Q_SLOTS:
     void cancelledDialogChangesNothing();
     void fileTypesShowTheirFiles_data();
     void fileTypesShowTheirFiles();
-    void shortcutsReachTheTableFromTheLogPane();
     void exitClosesAndWritesSettings();
 
 private:
@@ -364,55 +365,146 @@ void TestMainWindow::typedTextsStayUnchanged()
     QCOMPARE(grid()->channelText(3), QStringLiteral("rubbish"));
 }
 
-void TestMainWindow::editShortcuts_data()
+namespace {
+// xdotool's name of a key sequence: "Ctrl+Ins" is "ctrl+Insert", "Alt+X" is "alt+x".
+QString xdotoolKeys(const QKeySequence &keys)
 {
-    QTest::addColumn<int>("current");
+    QStringList parts = keys.toString(QKeySequence::PortableText).split(QLatin1Char('+'));
+    QString &key = parts.last();
+    if (key == QStringLiteral("Ins"))
+        key = QStringLiteral("Insert");
+    else if (key == QStringLiteral("Del"))
+        key = QStringLiteral("Delete");
+    else if (key.size() == 1)
+        key = key.toLower();
+    for (int i = 0; i < parts.size() - 1; ++i)
+        parts[i] = parts.at(i).toLower();
+    return parts.join(QLatin1Char('+'));
+}
+} // namespace
+
+void TestMainWindow::menuKeysFromEveryPlace_data()
+{
+    QTest::addColumn<QString>("place");
     QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("current");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("currentAfter");
+    // What else shows that the command ran: "dialog: <title>", "status: <text>" or "closed".
+    QTest::addColumn<QString>("seen");
 
-    const QStringList abc = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     auto padded = [](QStringList list) {
         while (list.size() < ChannelCount)
             list << QString();
         return list;
     };
-    QTest::newRow("F3 moves the text down and the current row follows")
-        << 0 << QKeySequence(Qt::Key_F3)
-        << padded({QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}) << 1;
-    QTest::newRow("F2 on the first row changes nothing")
-        << 0 << QKeySequence(Qt::Key_F2) << padded(abc) << 0;
-    QTest::newRow("F2 moves the text up")
-        << 2 << QKeySequence(Qt::Key_F2)
-        << padded({QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("b")}) << 1;
-    QTest::newRow("Ctrl+Insert opens an empty line")
-        << 1 << QKeySequence(Qt::CTRL | Qt::Key_Insert)
-        << padded({QStringLiteral("a"), QString(), QStringLiteral("b"), QStringLiteral("c")}) << 1;
-    QTest::newRow("Ctrl+Delete removes the current line")
-        << 0 << QKeySequence(Qt::CTRL | Qt::Key_Delete)
-        << padded({QStringLiteral("b"), QStringLiteral("c")}) << 0;
-    QTest::newRow("Alt+C clears all") << 1 << QKeySequence(Qt::ALT | Qt::Key_C) << padded({}) << 1;
-    QTest::newRow("Alt+U fills the US standard list")
-        << 5 << QKeySequence(Qt::ALT | Qt::Key_U)
-        << QStringLiteral("461.0250,461.0250,461.0750,461.1000,461.150,462.1250,462.3750,"
-                          "462.4000,464.5000,464.5500,464.6000,464.6250,464.6500,464.7000,"
-                          "464.7250,464.7500")
-               .split(QLatin1Char(','))
-        << 5;
+    const QStringList abc = padded({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    const QStringList usa
+        = QStringLiteral("461.0250,461.0250,461.0750,461.1000,461.150,462.1250,462.3750,"
+                         "462.4000,464.5000,464.5500,464.6000,464.6250,464.6500,464.7000,"
+                         "464.7250,464.7500")
+              .split(QLatin1Char(','));
+    struct Command
+    {
+        const char *name;
+        QKeySequence keys;
+        int current;
+        QStringList expected;
+        int currentAfter;
+        QString seen;
+    };
+    const Command commands[] = {
+        {"open", QKeySequence(Qt::CTRL | Qt::Key_O), 0, abc, 0,
+         QStringLiteral("dialog: Open From Frequency List File")},
+        {"save", QKeySequence(Qt::CTRL | Qt::Key_S), 0, abc, 0,
+         QStringLiteral("dialog: Save to Frequency List File")},
+        {"exit", QKeySequence(Qt::ALT | Qt::Key_X), 0, abc, 0, QStringLiteral("closed")},
+        {"move up", QKeySequence(Qt::Key_F2), 2,
+         padded({QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("b")}), 1, QString()},
+        {"move down", QKeySequence(Qt::Key_F3), 0,
+         padded({QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}), 1, QString()},
+        {"clear all", QKeySequence(Qt::ALT | Qt::Key_C), 1, padded({}), 1, QString()},
+        {"insert line", QKeySequence(Qt::CTRL | Qt::Key_Insert), 1,
+         padded({QStringLiteral("a"), QString(), QStringLiteral("b"), QStringLiteral("c")}), 1,
+         QString()},
+        {"delete line", QKeySequence(Qt::CTRL | Qt::Key_Delete), 0,
+         padded({QStringLiteral("b"), QStringLiteral("c")}), 0, QString()},
+        {"usa standard", QKeySequence(Qt::ALT | Qt::Key_U), 5, usa, 5, QString()},
+        {"upload", QKeySequence(Qt::CTRL | Qt::Key_U), 0, abc, 0,
+         QStringLiteral(
+             "status: ERROR! No valid frequency in the table: nothing was uploaded to GPS!")},
+        {"download", QKeySequence(Qt::CTRL | Qt::Key_D), 0, abc, 0,
+         QStringLiteral("status: ERROR! Unable to download frequencies from GPS!")},
+    };
+    for (const QString &place :
+         {QStringLiteral("cell editor"), QStringLiteral("table"), QStringLiteral("log pane")}) {
+        for (const Command &command : commands) {
+            QTest::addRow("%s from the %s", command.name, qPrintable(place))
+                << place << command.keys << command.current << command.expected
+                << command.currentAfter << command.seen;
+        }
+    }
 }
 
-void TestMainWindow::editShortcuts()
+void TestMainWindow::menuKeysFromEveryPlace()
 {
-    QFETCH(int, current);
+    QFETCH(QString, place);
     QFETCH(QKeySequence, keys);
+    QFETCH(int, current);
     QFETCH(QStringList, expected);
     QFETCH(int, currentAfter);
+    QFETCH(QString, seen);
 
+    // Under X11 the keys go through the X server as a user's would, with X11's key bindings
+    // in the editors; elsewhere Qt Test delivers them.
+    const bool realKeys = QGuiApplication::platformName() == QStringLiteral("xcb");
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (realKeys) {
+        QVERIFY2(!xdotool.isEmpty(), "xdotool is needed to send real key events");
+        if (place == QStringLiteral("table"))
+            QSKIP("the table hands the focus to its cell editor at once");
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+    m_form->findChild<QComboBox *>(QStringLiteral("cbCOM"))->setCurrentIndex(-1); // no port
     setTexts({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     grid()->setCurrentChannel(current);
-    QWidget *focus = QApplication::focusWidget();
-    QVERIFY(focus); // the open cell editor: shortcuts must get past it
-    QTest::keySequence(focus, keys);
+    QWidget *target = QApplication::focusWidget();
+    if (place == QStringLiteral("table")) {
+        target = grid();
+    } else if (place == QStringLiteral("log pane")) {
+        m_form->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+        logPane()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), logPane());
+        target = logPane();
+    } else {
+        QVERIFY(qobject_cast<QLineEdit *>(target));
+    }
+
+    QString dialogTitle;
+    if (seen.startsWith(QStringLiteral("dialog: "))) {
+        handleNextModal([&dialogTitle](QWidget *modal) {
+            dialogTitle = modal->windowTitle();
+            qobject_cast<QDialog *>(modal)->reject();
+        });
+    }
+    if (realKeys) {
+        QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("key"), xdotoolKeys(keys)}), 0);
+    } else {
+        QTest::keySequence(target, keys);
+    }
+
+    if (seen == QStringLiteral("closed")) {
+        QTRY_VERIFY(!m_form->isVisible());
+        QVERIFY(QFileInfo::exists(m_home->settingsFile()));
+    } else if (seen.startsWith(QStringLiteral("dialog: "))) {
+        QTRY_COMPARE(dialogTitle, seen.mid(8));
+    } else if (seen.startsWith(QStringLiteral("status: "))) {
+        QTRY_COMPARE(statusText(*m_form), seen.mid(8));
+    } else {
+        QTRY_COMPARE(texts(), expected);
+    }
     QCOMPARE(texts(), expected);
     QCOMPARE(grid()->currentChannel(), currentAfter);
     QCOMPARE(grid()->item(0, 0)->text(), QStringLiteral(" CH 00"));
@@ -667,18 +759,6 @@ void TestMainWindow::fileTypesShowTheirFiles()
     listed.sort();
     shown.sort();
     QCOMPARE(listed, shown);
-}
-
-void TestMainWindow::shortcutsReachTheTableFromTheLogPane()
-{
-    setTexts({QStringLiteral("a"), QStringLiteral("b")});
-    auto *tabs = m_form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
-    tabs->setCurrentIndex(1);
-    logPane()->setFocus();
-    QTest::keySequence(logPane(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    QCOMPARE(texts().mid(0, 3), QStringList({QString(), QStringLiteral("a"), QStringLiteral("b")}));
-    QTest::keySequence(logPane(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    QCOMPARE(texts().mid(0, 3), QStringList({QStringLiteral("a"), QStringLiteral("b"), QString()}));
 }
 
 void TestMainWindow::exitClosesAndWritesSettings()
