@@ -69,7 +69,7 @@ check_upload_key_from_cell_editor() {
 
 # Every menu key from the cell editor and the log pane, with X11's key bindings.
 check_menu_keys() {
-    "$build/tests/app/tst_mainwindow" menuKeysFromEveryPlace >"$SESSION_DIR/keys.log" 2>&1 \
+    timeout 300 "$build/tests/app/tst_mainwindow" menuKeysFromEveryPlace >"$SESSION_DIR/keys.log" 2>&1 \
         || { grep -E '^(FAIL|   )' "$SESSION_DIR/keys.log" >&2; fail "menu keys under X11"; }
 }
 
