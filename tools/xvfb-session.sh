@@ -25,8 +25,8 @@ session_start() {
     openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
     OPENBOX_PID=$!
     # A window manager announces itself on the root window.
-    wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
-        || fail "openbox did not start"
+    wait_for 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
+        || fail "openbox did not start: $(cat "$SESSION_DIR/openbox.log")"
     export HOME="$SESSION_DIR/home" QT_QPA_PLATFORM=xcb
     export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config"
     export XDG_RUNTIME_DIR="$SESSION_DIR/runtime"
@@ -75,17 +75,27 @@ wait_for() {
     done
 }
 
+# The id of the first visible window whose name matches; waits up to 30 seconds. A search can
+# fail with BadWindow when a window goes away under it (the warning box closing): it is retried.
+find_window() {
+    local id='' deadline=$((SECONDS + 30))
+    until [ -n "$id" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || id=''
+        [ -n "$id" ] || sleep 0.1
+    done
+    echo "$id"
+}
+
 program_start() {
     "$1" >"$SESSION_DIR/program.log" 2>&1 &
     PROGRAM_PID=$!
     started "$PROGRAM_PID"
     local box
-    box=$(timeout 30 xdotool search --sync --onlyvisible --name '^Information$' | head -n1)
-    [ -n "$box" ] || fail "no start-up warning appeared" || return 1
+    box=$(find_window '^Information$') || fail "no start-up warning appeared" || return 1
     xdotool windowactivate --sync "$box" key Return
-    MAIN_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible \
-        --name 'Quorvel\+ GPS Radio Frequency Programmer' | head -n1)
-    [ -n "$MAIN_WINDOW" ] || fail "the main window did not appear"
+    MAIN_WINDOW=$(find_window 'Quorvel\+ GPS Radio Frequency Programmer') \
+        || fail "the main window did not appear"
 }
 
 send_keys() {
