@@ -17,6 +17,12 @@
 session_start() {
     SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-x11.XXXXXX")
     trap session_end EXIT
+    # Nothing started here, openbox included, reads or writes the user's own files.
+    export HOME="$SESSION_DIR/home" QT_QPA_PLATFORM=xcb
+    export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config"
+    export XDG_RUNTIME_DIR="$SESSION_DIR/runtime"
+    mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$SESSION_DIR/display" \
         2>"$SESSION_DIR/xvfb.log" &
     XVFB_PID=$!
@@ -27,11 +33,6 @@ session_start() {
     # A window manager announces itself on the root window.
     wait_for 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
         || fail "openbox did not start: $(cat "$SESSION_DIR/openbox.log")"
-    export HOME="$SESSION_DIR/home" QT_QPA_PLATFORM=xcb
-    export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config"
-    export XDG_RUNTIME_DIR="$SESSION_DIR/runtime"
-    mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-    chmod 700 "$XDG_RUNTIME_DIR"
     SETTINGS="$XDG_DATA_HOME/QuorvelRadioFreq/Settings.ini"
 }
 
