@@ -31,17 +31,13 @@ bool isMenuKey(const QWidget *widget, const QKeyEvent *key)
 class MenuKeysFilter : public QObject
 {
 public:
-    explicit MenuKeysFilter(QWidget *widget)
-        : QObject(widget)
-        , m_widget(widget)
-    {
-    }
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-            if (isMenuKey(m_widget, static_cast<QKeyEvent *>(event))) {
+            if (isMenuKey(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event))) {
                 // Not overridden, so the menu's shortcut fires. The key press itself arrives
                 // only when the item is disabled (during a transfer): it is spent, so neither
                 // the widget's own binding nor a parent's acts on it.
@@ -51,9 +47,6 @@ protected:
         }
         return QObject::eventFilter(watched, event);
     }
-
-private:
-    QWidget *m_widget;
 };
 } // namespace
 
