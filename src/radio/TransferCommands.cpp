@@ -56,6 +56,9 @@ void runUpload(ReceiverLink &link, int port, const TransferView &view)
     }
     if (link.isAborted())
         view.stat(QStringLiteral("ERROR! Upload to GPS aborted."));
+    else if (sent == 0)
+        view.stat(
+            QStringLiteral("ERROR! No valid frequency in the table: nothing was uploaded to GPS!"));
     else if (failed == 0)
         view.stat(QStringLiteral("Channels uploaded to GPS."));
     else

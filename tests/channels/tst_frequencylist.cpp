@@ -521,13 +521,15 @@ void TestFrequencyList::saveToAnImpossiblePathThrows()
 void TestFrequencyList::loadFromAnImpossiblePathThrows_data()
 {
     QTest::addColumn<QString>("relativePath");
-    QTest::newRow("the file is missing") << QStringLiteral("missing.frq");
-    QTest::newRow("the path is a folder") << QStringLiteral("folder");
+    QTest::addColumn<bool>("isFolder");
+    QTest::newRow("the file is missing") << QStringLiteral("missing.frq") << false;
+    QTest::newRow("the path is a folder") << QStringLiteral("folder") << true;
 }
 
 void TestFrequencyList::loadFromAnImpossiblePathThrows()
 {
     QFETCH(QString, relativePath);
+    QFETCH(bool, isFolder);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     const QString path = dir.filePath(relativePath);
@@ -542,8 +544,9 @@ void TestFrequencyList::loadFromAnImpossiblePathThrows()
         message = error.message();
     }
     QCOMPARE(message,
-             QStringLiteral("Cannot open frequency list file \"%1\": %2")
-                 .arg(QDir::toNativeSeparators(path), probe.errorString()));
+             isFolder ? QDir::toNativeSeparators(path) + QStringLiteral(" is not a regular file")
+                      : QStringLiteral("Cannot open frequency list file \"%1\": %2")
+                            .arg(QDir::toNativeSeparators(path), probe.errorString()));
     QCOMPARE(listOf(plan), oldPlan());
 }
 
