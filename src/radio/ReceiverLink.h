@@ -58,7 +58,10 @@ Q_SIGNALS:
 
 private:
     bool refusedWhileRunning();
-    bool openPort(int COMPort);
+    // Opens the port, runs one exchange and closes the port again; a failure is logged, an
+    // exchange that falls short with `failureLine`.
+    bool exchangeOnce(int COMPort, const QByteArray &frame, int replyLength,
+                      const QString &failureLine, QByteArray &reply);
 
     TComPort COM;
     CommandExchange m_exchange;
