@@ -1,31 +1,31 @@
 #include "TComPort.h"
 
 #include "radio/PortNames.h"
+#include "radio/SerialPortErrors.h"
 #include "support/Errors.h"
 
-namespace {
-QString openFailureText(int comNumber, const QString &device, QSerialPort::SerialPortError error,
-                        const QString &systemText)
-{
-    QString why;
-    switch (error) {
-    case QSerialPort::DeviceNotFoundError:
-        why = QStringLiteral("the device does not exist");
-        break;
-    case QSerialPort::PermissionError:
-#ifdef Q_OS_LINUX
-        why = QStringLiteral("the port is in use by another program or access is denied (access "
-                             "is usually denied because the user is not in the dialout group)");
-#else
-        why = QStringLiteral("the port is in use by another program or access is denied");
+#include <QDeadlineTimer>
+#include <QScopedValueRollback>
+
+#ifndef Q_OS_WIN
+#include <poll.h>
 #endif
-        break;
-    default:
-        why = QStringLiteral("the system refused to open it");
-        break;
-    }
-    return QStringLiteral("COM %1 (%2) could not be opened: %3 (%4).")
-        .arg(QString::number(comNumber), device, why, systemText);
+
+namespace {
+// How long close() waits for written bytes to leave; a frame at 9600 baud takes about 20 ms.
+constexpr int DrainLimitMs = 100;
+
+// Whether the other end of the line has gone: a pulled adapter or a closed pseudo-terminal.
+// QSerialPort then reports a read error whose system text is stale.
+bool lineHungUp(const QSerialPort &port)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(port);
+    return false;
+#else
+    pollfd line {int(port.handle()), POLLIN, 0};
+    return ::poll(&line, 1, 0) > 0 && (line.revents & POLLHUP) != 0;
+#endif
 }
 } // namespace
 
@@ -64,14 +64,19 @@ bool TComPort::open()
     m_openDevice = device;
     m_port.setPortName(device);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        m_failureReason
-            = openFailureText(m_comNumber, device, m_port.error(), m_port.errorString());
+        m_failureReason = QStringLiteral("COM %1 (%2) could not be opened: %3 (%4).")
+                              .arg(QString::number(m_comNumber), device,
+                                   openFailureCause(m_port.error()), m_port.errorString());
         m_port.clearError();
         return m_port.isOpen();
     }
+    const QScopedValueRollback<bool> opening(m_opening, true);
     // Pseudo-terminals and some adapters have no modem lines; that does not stop the link.
     m_port.setDataTerminalReady(true);
     m_port.setRequestToSend(true);
+    // Bytes that waited for the port belong to no command of ours: a late reply to an earlier
+    // command would be taken for the reply to the next one.
+    m_port.clear(QSerialPort::Input);
     m_port.clearError();
     return m_port.isOpen();
 }
@@ -80,9 +85,17 @@ void TComPort::close()
 {
     if (!m_port.isOpen())
         return;
-    // Hand the queued bytes to the system first, so a frame written just before is not lost.
+    const QScopedValueRollback<bool> closing(m_closing, true);
+    // A frame written just before must not be lost: flush() hands the bytes to the system,
+    // but on some systems only starts the write, which close() would cancel.
     m_port.flush();
-    m_port.close();
+    const QDeadlineTimer deadline(DrainLimitMs);
+    while (m_port.isOpen() && m_port.bytesToWrite() > 0 && !deadline.hasExpired()) {
+        if (!m_port.waitForBytesWritten(int(deadline.remainingTime())))
+            break;
+    }
+    if (m_port.isOpen())
+        m_port.close();
     m_port.clearError();
 }
 
@@ -104,6 +117,8 @@ qint64 TComPort::GetBlock(char *buffer, qint64 count)
 
 void TComPort::announceWaitingBytes()
 {
+    if (m_closing)
+        return; // bytes not yet read are dropped with the port
     qint64 waiting = m_port.bytesAvailable();
     while (m_port.isOpen() && waiting > 0) {
         Q_EMIT OnTriggerAvail(quint16(qMin<qint64>(waiting, 0xFFFF)));
@@ -116,19 +131,17 @@ void TComPort::announceWaitingBytes()
 
 void TComPort::handleError(QSerialPort::SerialPortError error)
 {
-    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError
-        && error != QSerialPort::WriteError)
+    if (m_opening || !m_port.isOpen())
         return;
-    if (!m_port.isOpen())
+    const std::optional<QString> cause = linkFailureCause(error);
+    if (!cause)
         return;
     // QSerialPort repeats a read error for as long as the port stays open: close it at once.
-    const QString what = error == QSerialPort::ResourceError
-        ? QStringLiteral("the device was removed or the line hung up")
-        : error == QSerialPort::ReadError ? QStringLiteral("reading failed")
-                                          : QStringLiteral("writing failed");
-    m_failureReason
-        = QStringLiteral("COM %1 (%2) failed: %3 (%4).")
-              .arg(QString::number(m_comNumber), m_openDevice, what, m_port.errorString());
+    const QString what = lineHungUp(m_port)
+        ? QStringLiteral("the line hung up (the adapter was unplugged or the other end closed it)")
+        : *cause + QStringLiteral(" (") + m_port.errorString() + QLatin1Char(')');
+    m_failureReason = QStringLiteral("COM %1 (%2) failed: %3.")
+                          .arg(QString::number(m_comNumber), m_openDevice, what);
     m_port.close();
     m_port.clearError();
     Q_EMIT portFailed();

@@ -24,9 +24,11 @@ public:
     // The device that comNumber() stands for; empty when it names none.
     QString deviceName() const;
 
-    // Asks for the port to open and returns whether it is open right after the request.
+    // Asks for the port to open and returns whether it is open right after the request. Bytes
+    // that arrived before are discarded.
     bool open();
-    // Bytes not yet read are dropped and no data-available notice follows.
+    // Waits briefly for written bytes to leave. Bytes not yet read are dropped and no
+    // data-available notice follows.
     void close();
     bool isOpen() const { return m_port.isOpen(); }
 
@@ -41,7 +43,8 @@ public:
 Q_SIGNALS:
     // Received bytes are waiting; a backlog above 65535 bytes comes in several notices.
     void OnTriggerAvail(quint16 count);
-    // The open port failed and has already been closed; failureReason() says why.
+    // An error other than a time-out ended the open port, which is closed already;
+    // failureReason() says why.
     void portFailed();
 
 private:
@@ -53,4 +56,6 @@ private:
     QString m_settingsFile;
     QString m_openDevice;
     QString m_failureReason;
+    bool m_opening = false;
+    bool m_closing = false;
 };

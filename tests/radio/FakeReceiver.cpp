@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -55,6 +56,12 @@ void FakeReceiver::send(const QByteArray &bytes)
             break;
         written += n;
     }
+}
+
+int FakeReceiver::queuedForProgram() const
+{
+    int count = 0;
+    return m_slave >= 0 && ::ioctl(m_slave, FIONREAD, &count) == 0 ? count : -1;
 }
 
 void FakeReceiver::hangUp()

@@ -31,6 +31,8 @@ public:
     QList<QByteArray> frames() const;
 
     void send(const QByteArray &bytes);
+    // Bytes sent that wait in the system's queue for the program to read them.
+    int queuedForProgram() const;
     void hangUp();
 
     // Writes a settings file whose [PORTS] section maps COM `comNumber` to the slave.

@@ -196,7 +196,10 @@ void CommandExchangeTest::peerHangingUpMidReplyClosesThePort()
     QVERIFY(!m_exchange->GPS_SendCmd(ReadFrame, 51, R));
 
     QVERIFY(!m_port->isOpen());
-    QVERIFY(m_port->failureReason().contains(m_receiver->slavePath()));
+    const QString reason = m_port->failureReason();
+    QVERIFY2(reason.contains(m_receiver->slavePath()), qPrintable(reason));
+    // Not a stale system text, such as the modem lines a pseudo-terminal lacks.
+    QVERIFY2(reason.contains(QStringLiteral("failed: the line hung up")), qPrintable(reason));
     const QString failureLine = QStringLiteral("!!!!! ") + m_port->failureReason()
         + QStringLiteral(" The port was closed.");
     QVERIFY2(m_log->messages.contains(failureLine), qPrintable(m_log->messages.join(u'\n')));

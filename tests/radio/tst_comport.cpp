@@ -1,6 +1,7 @@
 #include "FakeReceiver.h"
 #include "TestEnvironment.h"
 #include "radio/PortNames.h"
+#include "radio/SerialPortErrors.h"
 #include "radio/TComPort.h"
 
 #include <QFile>
@@ -40,6 +41,10 @@ private Q_SLOTS:
     void opensWithTheReceiversLineSettings();
     void announcesWaitingBytes();
     void closeDropsUnreadBytesWithoutNotice();
+    void bytesWaitingBeforeOpenAreDiscarded();
+    void closeDeliversWrittenBytes();
+    void errorsWhileOpen_data();
+    void errorsWhileOpen();
 };
 
 void ComPortTest::deviceNames_data()
@@ -188,6 +193,74 @@ void ComPortTest::closeDropsUnreadBytesWithoutNotice()
 
     QVERIFY(!port.isOpen());
     QCOMPARE(notices.count(), 0);
+}
+
+void ComPortTest::bytesWaitingBeforeOpenAreDiscarded()
+{
+    PortOnFakeReceiver fixture(2);
+    QVERIFY(fixture.mapped);
+    FakeReceiver &receiver = fixture.receiver;
+    TComPort &port = fixture.port;
+    receiver.send("late reply");
+    QTRY_COMPARE(receiver.queuedForProgram(), 10);
+
+    QVERIFY(port.open());
+
+    QCOMPARE(receiver.queuedForProgram(), 0);
+    QByteArray taken;
+    connect(&port, &TComPort::OnTriggerAvail, &port, [&](quint16 count) {
+        QByteArray block(count, '\0');
+        block.resize(int(port.GetBlock(block.data(), count)));
+        taken += block;
+    });
+    receiver.send("reply");
+    QTRY_COMPARE(taken, QByteArray("reply"));
+}
+
+void ComPortTest::closeDeliversWrittenBytes()
+{
+    PortOnFakeReceiver fixture(2);
+    QVERIFY(fixture.mapped);
+    QVERIFY(fixture.port.open());
+    QByteArray frames;
+    for (int i = 0; i < 100; ++i)
+        frames += QByteArray::fromHex("242456531B0640857A0000BF180D0A");
+
+    fixture.port.PutString(frames);
+    fixture.port.close();
+
+    QTRY_COMPARE(fixture.receiver.received().size(), frames.size());
+    QCOMPARE(fixture.receiver.received(), frames);
+}
+
+void ComPortTest::errorsWhileOpen_data()
+{
+    QTest::addColumn<QSerialPort::SerialPortError>("error");
+    QTest::addColumn<QString>("cause"); // empty: the port stays open
+    QTest::newRow("no error") << QSerialPort::NoError << QString();
+    QTest::newRow("time-out") << QSerialPort::TimeoutError << QString();
+    QTest::newRow("not open") << QSerialPort::NotOpenError << QString();
+    QTest::newRow("resource") << QSerialPort::ResourceError << QStringLiteral("unavailable");
+    QTest::newRow("read") << QSerialPort::ReadError << QStringLiteral("reading failed");
+    QTest::newRow("write") << QSerialPort::WriteError << QStringLiteral("writing failed");
+    QTest::newRow("pulled adapter on Windows, permission")
+        << QSerialPort::PermissionError << QStringLiteral("unplugged");
+    QTest::newRow("pulled adapter on Windows, unknown")
+        << QSerialPort::UnknownError << QStringLiteral("unplugged");
+    QTest::newRow("device gone") << QSerialPort::DeviceNotFoundError << QStringLiteral("gone");
+    QTest::newRow("second open") << QSerialPort::OpenError << QStringLiteral("second time");
+    QTest::newRow("unsupported") << QSerialPort::UnsupportedOperationError
+                                 << QStringLiteral("refused");
+}
+
+void ComPortTest::errorsWhileOpen()
+{
+    QFETCH(QSerialPort::SerialPortError, error);
+    QFETCH(QString, cause);
+    const std::optional<QString> actual = linkFailureCause(error);
+    QCOMPARE(actual.has_value(), !cause.isEmpty());
+    if (actual)
+        QVERIFY2(actual->contains(cause), qPrintable(*actual));
 }
 
 QTEST_GUILESS_MAIN(ComPortTest)
