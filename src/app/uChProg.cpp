@@ -4,8 +4,10 @@
 #include "app/CommandGuard.h"
 #include "app/FrequencyListDialogs.h"
 #include "app/LogPane.h"
+#include "app/PortChooser.h"
 #include "channels/FrequencyListFile.h"
 #include "radio/ReceiverLink.h"
+#include "radio/SerialPortList.h"
 #include "radio/TransferCommands.h"
 #include "support/IniFile.h"
 #include "support/Version.h"
@@ -42,6 +44,8 @@ TQuorvelRadioFreqForm::TQuorvelRadioFreqForm(QWidget *parent)
     buildWidgets();
     buildMenus();
     m_link->setDirectLog([this](const QString &text) { Log(text); });
+    m_link->setDeviceResolver([this](int comNumber) { return m_portMap.deviceFor(comNumber); });
+    setSerialPortLister(std::make_shared<SystemSerialPorts>());
     connect(m_link, &ReceiverLink::busyChanged, this, &TQuorvelRadioFreqForm::setTransferBusy);
     FormConstrainedResize();
     // The designed client area with its frame and menu bar is exactly the minimum outer size.
@@ -99,10 +103,10 @@ void TQuorvelRadioFreqForm::FormShow()
 
     ChProgINIFilename = GetAppDataFolder() + QStringLiteral("QuorvelRadioFreq") + QDir::separator()
         + QStringLiteral("Settings.ini");
-    m_link->setSettingsFile(ChProgINIFilename);
     LogMessage(QStringLiteral("Reading configuration from ") + ChProgINIFilename);
     EnsureFilePath(ChProgINIFilename);
     readSettings();
+    loadPortMap();
     Grid->labelCells();
     KeepFormOnScreen(*this);
     Stat(QStringLiteral("FCC Warning"));

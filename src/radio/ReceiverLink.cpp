@@ -2,7 +2,9 @@
 
 #include "channels/ChannelPlan.h"
 #include "radio/CommandFrame.h"
+#include "radio/PortTexts.h"
 #include "radio/ReceiverProtocol.h"
+#include "radio/SerialPortList.h"
 #include "support/uGenericLogger.h"
 #include "support/uUtility.h"
 
@@ -27,6 +29,7 @@ ReceiverLink::BusyScope::~BusyScope()
 ReceiverLink::ReceiverLink(QObject *parent)
     : QObject(parent)
     , m_exchange(COM)
+    , m_portLister(std::make_shared<SystemSerialPorts>())
 {
 }
 
@@ -46,6 +49,7 @@ bool ReceiverLink::exchangeOnce(int COMPort, const QByteArray &frame, int replyL
     if (!COM.open()) {
         LogError(QStringLiteral("Unable to open selected COM port!"));
         LogError(COM.failureReason());
+        LogError(presentPortsText(m_portLister->ports()));
         return false;
     }
     // The port is open only within one command: close it on every way out, errors included.

@@ -1,6 +1,6 @@
 #include "TComPort.h"
 
-#include "radio/PortNames.h"
+#include "radio/PortMap.h"
 #include "radio/SerialPortErrors.h"
 #include "support/Errors.h"
 
@@ -48,7 +48,9 @@ TComPort::~TComPort()
 
 QString TComPort::deviceName() const
 {
-    return portDeviceName(m_comNumber, m_settingsFile);
+    if (m_comNumber < 1)
+        return QString();
+    return m_resolver ? m_resolver(m_comNumber) : PortMap().deviceFor(m_comNumber);
 }
 
 bool TComPort::open()

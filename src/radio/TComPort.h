@@ -4,6 +4,8 @@
 #include <QSerialPort>
 #include <QString>
 
+#include <functional>
+
 // The serial port towards the receiver: a thin layer over QSerialPort with the operations the
 // receiver commands rely on. 9600 baud, 8 data bits, no parity, 1 stop bit, no flow control.
 // It opens only when asked to; data-available notices arrive on the thread that owns it.
@@ -18,8 +20,10 @@ public:
     int comNumber() const { return m_comNumber; }
     void setComNumber(int comNumber) { m_comNumber = comNumber; }
 
-    // The settings file whose [PORTS] section may map port numbers to devices.
-    void setSettingsFile(const QString &settingsFile) { m_settingsFile = settingsFile; }
+    // Names the device of a port number; empty when it names none.
+    using DeviceResolver = std::function<QString(int comNumber)>;
+    // Without one, COM n is the device it is by default (PortMap).
+    void setDeviceResolver(DeviceResolver resolver) { m_resolver = std::move(resolver); }
 
     // The device that comNumber() stands for; empty when it names none.
     QString deviceName() const;
@@ -53,7 +57,7 @@ private:
 
     QSerialPort m_port;
     int m_comNumber = 1;
-    QString m_settingsFile;
+    DeviceResolver m_resolver;
     QString m_openDevice;
     QString m_failureReason;
     bool m_opening = false;

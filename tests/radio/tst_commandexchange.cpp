@@ -1,6 +1,5 @@
 #include "FakeReceiver.h"
 #include "LogRecorder.h"
-#include "TestEnvironment.h"
 #include "radio/CommandExchange.h"
 #include "radio/CommandFrame.h"
 #include "radio/TComPort.h"
@@ -74,8 +73,7 @@ private Q_SLOTS:
     void largeNoticeIsReadInBlocks();
 
 private:
-    std::unique_ptr<MappedFakeReceiver> m_line;
-    FakeReceiver *m_receiver = nullptr;
+    std::unique_ptr<FakeReceiver> m_receiver;
     std::unique_ptr<TComPort> m_port;
     std::unique_ptr<CommandExchange> m_exchange;
     std::unique_ptr<LogRecorder> m_log;
@@ -83,12 +81,10 @@ private:
 
 void CommandExchangeTest::init()
 {
-    m_line = std::make_unique<MappedFakeReceiver>(ComNumber);
-    QVERIFY(m_line->mapped);
-    m_receiver = &m_line->receiver;
-    const QString settings = m_line->settingsFile();
+    m_receiver = std::make_unique<FakeReceiver>();
+    QVERIFY(m_receiver->isValid());
     m_port = std::make_unique<TComPort>();
-    m_port->setSettingsFile(settings);
+    m_port->setDeviceResolver(m_receiver->deviceResolver(ComNumber));
     m_port->setComNumber(ComNumber);
     m_exchange = std::make_unique<CommandExchange>(*m_port);
     m_log = std::make_unique<LogRecorder>();
@@ -100,7 +96,7 @@ void CommandExchangeTest::cleanup()
     m_log.reset();
     m_exchange.reset();
     m_port.reset();
-    m_line.reset();
+    m_receiver.reset();
 }
 
 void CommandExchangeTest::completeReplyIsTaken_data()

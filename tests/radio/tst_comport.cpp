@@ -1,9 +1,8 @@
 #include "FakeReceiver.h"
-#include "TestEnvironment.h"
-#include "radio/PortNames.h"
 #include "radio/SerialPortErrors.h"
 #include "radio/TComPort.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,16 +12,18 @@
 #include <unistd.h>
 
 namespace {
-// A port mapped to a fake receiver's pseudo-terminal through a temporary settings file.
-struct PortOnFakeReceiver : MappedFakeReceiver
+// A port whose number stands for a fake receiver's pseudo-terminal.
+struct PortOnFakeReceiver
 {
     explicit PortOnFakeReceiver(int comNumber)
-        : MappedFakeReceiver(comNumber)
+        : mapped(receiver.isValid())
     {
-        port.setSettingsFile(settingsFile());
+        port.setDeviceResolver(receiver.deviceResolver(comNumber));
         port.setComNumber(comNumber);
     }
 
+    FakeReceiver receiver;
+    bool mapped;
     TComPort port;
 };
 } // namespace
@@ -32,8 +33,6 @@ class ComPortTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void deviceNames_data();
-    void deviceNames();
     void startsAtPortOne();
     void portZeroNeverOpens();
     void missingDeviceGivesTheReason();
@@ -46,41 +45,6 @@ private Q_SLOTS:
     void errorsWhileOpen_data();
     void errorsWhileOpen();
 };
-
-void ComPortTest::deviceNames_data()
-{
-    QTest::addColumn<QByteArray>("settings");
-    QTest::addColumn<int>("comNumber");
-    QTest::addColumn<QString>("device");
-    const QByteArray ports
-        = "[FORM]\r\nLeft=1\r\n[PORTS]\r\nCOM3=/dev/ttyACM0\r\ncom7 = /dev/rfcomm1\r\n";
-    QTest::newRow("mapped port") << ports << 3 << QStringLiteral("/dev/ttyACM0");
-    QTest::newRow("key matched without case") << ports << 7 << QStringLiteral("/dev/rfcomm1");
-    QTest::newRow("unmapped port is a USB adapter") << ports << 4 << QStringLiteral("/dev/ttyUSB3");
-    QTest::newRow("COM 1 is the first USB adapter")
-        << QByteArray() << 1 << QStringLiteral("/dev/ttyUSB0");
-    QTest::newRow("COM 64 without settings")
-        << QByteArray() << 64 << QStringLiteral("/dev/ttyUSB63");
-    QTest::newRow("port 0 names no device") << ports << 0 << QString();
-}
-
-void ComPortTest::deviceNames()
-{
-    QFETCH(QByteArray, settings);
-    QFETCH(int, comNumber);
-    QFETCH(QString, device);
-    const TemporaryHome home;
-    QString settingsFile;
-    if (!settings.isEmpty()) {
-        settingsFile = home.path() + QStringLiteral("/Settings.ini");
-        QFile file(settingsFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(settings);
-    }
-    QCOMPARE(portDeviceName(comNumber, settingsFile), device);
-    QCOMPARE(portDeviceName(comNumber, home.path() + QStringLiteral("/missing.ini")).isEmpty(),
-             comNumber == 0);
-}
 
 void ComPortTest::startsAtPortOne()
 {
@@ -100,33 +64,25 @@ void ComPortTest::portZeroNeverOpens()
 
 void ComPortTest::missingDeviceGivesTheReason()
 {
-    const TemporaryHome home;
-    const QString settingsFile = home.path() + QStringLiteral("/Settings.ini");
-    QFile file(settingsFile);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[PORTS]\r\nCOM2=" + QFile::encodeName(home.path()) + "/no-such-tty\r\n");
-    file.close();
-
+    const QString device = QDir::tempPath() + QStringLiteral("/no-such-tty");
     TComPort port;
-    port.setSettingsFile(settingsFile);
+    port.setDeviceResolver([&](int) { return device; });
     port.setComNumber(2);
     QVERIFY(!port.open());
     QVERIFY(!port.isOpen());
     const QString reason = port.failureReason();
-    QVERIFY2(reason.contains(home.path() + QStringLiteral("/no-such-tty")), qPrintable(reason));
+    QVERIFY2(reason.contains(device), qPrintable(reason));
     QVERIFY2(reason.contains(QStringLiteral("does not exist")), qPrintable(reason));
 }
 
 void ComPortTest::busyDeviceGivesTheReason()
 {
-    const TemporaryHome home;
     FakeReceiver receiver;
     QVERIFY(receiver.isValid());
-    QVERIFY(receiver.writePortsFile(home.settingsFile(), 4));
     TComPort first;
     TComPort second;
     for (TComPort *port : {&first, &second}) {
-        port->setSettingsFile(home.settingsFile());
+        port->setDeviceResolver(receiver.deviceResolver(4));
         port->setComNumber(4);
     }
     QVERIFY(first.open());

@@ -1,7 +1,9 @@
 #include "FakeReceiver.h"
+#include "FakeSerialPorts.h"
 #include "LogRecorder.h"
 #include "TestEnvironment.h"
 #include "radio/CommandFrame.h"
+#include "radio/PortTexts.h"
 #include "radio/ReceiverLink.h"
 
 #include <QRegularExpression>
@@ -53,8 +55,7 @@ private Q_SLOTS:
     void busyIsSignalled();
 
 private:
-    std::unique_ptr<MappedFakeReceiver> m_line;
-    FakeReceiver *m_receiver = nullptr;
+    std::unique_ptr<FakeReceiver> m_receiver;
     std::unique_ptr<ReceiverLink> m_link;
     std::unique_ptr<LogRecorder> m_log;
     QStringList m_directLog;
@@ -62,11 +63,10 @@ private:
 
 void ReceiverLinkTest::init()
 {
-    m_line = std::make_unique<MappedFakeReceiver>(ComNumber);
-    QVERIFY(m_line->mapped);
-    m_receiver = &m_line->receiver;
+    m_receiver = std::make_unique<FakeReceiver>();
+    QVERIFY(m_receiver->isValid());
     m_link = std::make_unique<ReceiverLink>();
-    m_link->setSettingsFile(m_line->settingsFile());
+    m_link->setDeviceResolver(m_receiver->deviceResolver(ComNumber));
     m_directLog.clear();
     m_link->setDirectLog([this](const QString &text) { m_directLog.append(text); });
     m_log = std::make_unique<LogRecorder>();
@@ -76,7 +76,7 @@ void ReceiverLinkTest::cleanup()
 {
     m_log.reset();
     m_link.reset();
-    m_line.reset();
+    m_receiver.reset();
 }
 
 void ReceiverLinkTest::readDecodesAllChannels_data()
@@ -146,19 +146,28 @@ void ReceiverLinkTest::readRefusesWrongArraySize()
 
 void ReceiverLinkTest::unopenedPortReportsTheReason()
 {
+    auto ports = std::make_shared<FakeSerialPorts>();
+    ports->list = {ftdiAdapter(), forbiddenAcmPort()};
+    m_link->setPortLister(ports);
     QVector<long double> frq(16, 1.0L);
     QVERIFY(!m_link->GPS_ReadRadioFrequencies(64, frq));
     QCOMPARE(m_log->messages.size(), 1);
-    QCOMPARE(m_log->errors.size(), 2);
+    QCOMPARE(m_log->errors.size(), 3);
     QCOMPARE(m_log->errors.at(0), QStringLiteral("Unable to open selected COM port!"));
     QVERIFY2(m_log->errors.at(1).contains(QStringLiteral("/dev/ttyUSB63")),
              qPrintable(m_log->errors.at(1)));
+    QCOMPARE(m_log->errors.at(2),
+             QStringLiteral("Serial ports present: /dev/ttyUSB0 (FT232R USB UART), /dev/ttyACM0 "
+                            "(GPS Receiver)"));
 
     m_log->errors.clear();
+    ports->list.clear();
     QVERIFY(!m_link->GPS_SetRadioFrequencies(0, 0, 461.025L));
     QCOMPARE(m_directLog, QStringList {HexDump(SetChannel0Frame)});
-    QCOMPARE(m_log->errors.size(), 2);
+    QCOMPARE(m_log->errors.size(), 3);
     QVERIFY(m_log->errors.at(1).contains(QStringLiteral("COM 0")));
+    QCOMPARE(m_log->errors.at(2),
+             QStringLiteral("No serial port is present: is the cable plugged in?"));
 }
 
 void ReceiverLinkTest::setIsAcknowledged()

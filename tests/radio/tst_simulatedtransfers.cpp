@@ -5,9 +5,8 @@
 #include "radio/ReceiverLink.h"
 #include "radio/TransferCommands.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -38,19 +37,15 @@ private Q_SLOTS:
 void SimulatedTransfersTest::uploadThenDownloadGivesThePlanBack()
 {
     const ScopedLocale locale(pointLocale());
-    const TemporaryHome home;
-    const QString record = home.path() + QStringLiteral("/frames.txt");
+    const QTemporaryDir folder;
+    const QString record = folder.filePath(QStringLiteral("frames.txt"));
     SimulatorProcess simulator;
     QVERIFY(simulator.start({QStringLiteral("--record"), record}));
-    QDir().mkpath(QFileInfo(home.settingsFile()).absolutePath());
-    QFile settings(home.settingsFile());
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("[PORTS]\r\nCOM12=" + simulator.devicePath().toLocal8Bit() + "\r\n");
-    settings.close();
 
     const LogRecorder log;
     ReceiverLink link;
-    link.setSettingsFile(home.settingsFile());
+    link.setDeviceResolver(
+        [&](int comNumber) { return comNumber == ComNumber ? simulator.devicePath() : QString(); });
     Table sent;
     sent.texts.at(0) = QStringLiteral("461.0250");
     sent.texts.at(15) = QStringLiteral("464.7500");

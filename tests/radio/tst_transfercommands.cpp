@@ -63,8 +63,7 @@ private Q_SLOTS:
     void abortStopsTheUpload();
 
 private:
-    std::unique_ptr<MappedFakeReceiver> m_line;
-    FakeReceiver *m_receiver = nullptr;
+    std::unique_ptr<FakeReceiver> m_receiver;
     std::unique_ptr<ReceiverLink> m_link;
     std::unique_ptr<LogRecorder> m_log;
     std::unique_ptr<ScopedLocale> m_locale;
@@ -73,11 +72,10 @@ private:
 void TransferCommandsTest::init()
 {
     m_locale = std::make_unique<ScopedLocale>(pointLocale());
-    m_line = std::make_unique<MappedFakeReceiver>(ComNumber);
-    QVERIFY(m_line->mapped);
-    m_receiver = &m_line->receiver;
+    m_receiver = std::make_unique<FakeReceiver>();
+    QVERIFY(m_receiver->isValid());
     m_link = std::make_unique<ReceiverLink>();
-    m_link->setSettingsFile(m_line->settingsFile());
+    m_link->setDeviceResolver(m_receiver->deviceResolver(ComNumber));
     m_log = std::make_unique<LogRecorder>();
 }
 
@@ -85,7 +83,7 @@ void TransferCommandsTest::cleanup()
 {
     m_log.reset();
     m_link.reset();
-    m_line.reset();
+    m_receiver.reset();
     m_locale.reset();
 }
 
@@ -227,7 +225,8 @@ void TransferCommandsTest::abortStopsTheUpload()
     FakeWindow window;
     window.texts.fill(QStringLiteral("450"));
     // Abort once the first frame is on the line, whatever the machine's speed.
-    connect(m_receiver, &FakeReceiver::frameReceived, m_link.get(), [this] { m_link->abort(); });
+    connect(m_receiver.get(), &FakeReceiver::frameReceived, m_link.get(),
+            [this] { m_link->abort(); });
 
     runUpload(*m_link, ComNumber, window.view());
 
