@@ -80,7 +80,6 @@ private Q_SLOTS:
     void ctrlPMapsAPortInTheWindow();
 
 private:
-    void writeSettings(const QByteArray &content);
     QByteArray settingsContent() const;
     QStringList settingsLines() const;
     std::unique_ptr<PortsDialog> openDialog();
@@ -98,7 +97,7 @@ void TestPorts::init()
     QVERIFY(m_home->isValid());
     m_ports = std::make_shared<FakeSerialPorts>();
     m_ports->list = {ftdiAdapter(), forbiddenAcmPort()};
-    writeSettings("; keep me\r\n[FORM]\r\nLeft=10\r\n[OPTIONS]\r\nCOMPort=1\r\n");
+    QVERIFY(m_home->writeSettings("; keep me\r\n[FORM]\r\nLeft=10\r\n[OPTIONS]\r\nCOMPort=1\r\n"));
 }
 
 void TestPorts::cleanup()
@@ -106,14 +105,6 @@ void TestPorts::cleanup()
     m_form.reset();
     m_ports.reset();
     m_home.reset();
-}
-
-void TestPorts::writeSettings(const QByteArray &content)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(m_home->settingsFile()).absolutePath()));
-    QFile file(m_home->settingsFile());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
 }
 
 QByteArray TestPorts::settingsContent() const

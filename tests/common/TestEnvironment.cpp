@@ -1,6 +1,8 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 TemporaryHome::TemporaryHome()
     : m_oldHome(qgetenv("HOME"))
@@ -24,4 +26,11 @@ QString TemporaryHome::settingsFile() const
 {
     return QDir::toNativeSeparators(
         m_dir.path() + QStringLiteral("/.local/share/QuorvelRadioFreq/Settings.ini"));
+}
+
+bool TemporaryHome::writeSettings(const QByteArray &content) const
+{
+    QFile file(settingsFile());
+    return QDir().mkpath(QFileInfo(file).absolutePath()) && file.open(QIODevice::WriteOnly)
+        && file.write(content) == content.size();
 }

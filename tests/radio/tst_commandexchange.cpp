@@ -1,5 +1,6 @@
 #include "FakeReceiver.h"
 #include "LogRecorder.h"
+#include "ReceiverFrames.h"
 #include "radio/CommandExchange.h"
 #include "radio/CommandFrame.h"
 #include "radio/TComPort.h"
@@ -11,7 +12,7 @@
 namespace {
 constexpr int ComNumber = 5;
 
-const QByteArray ReadFrame = QByteArray::fromHex("242456531B0640857A0000BF180D0A");
+const QByteArray ReadFrame = readFrame();
 
 QByteArray numberedBytes(int count)
 {

@@ -1,4 +1,5 @@
 #include "FakeReceiver.h"
+#include "ReceiverFrames.h"
 #include "radio/SerialPortErrors.h"
 #include "radio/TComPort.h"
 
@@ -180,7 +181,7 @@ void ComPortTest::closeDeliversWrittenBytes()
     QVERIFY(fixture.port.open());
     QByteArray frames;
     for (int i = 0; i < 100; ++i)
-        frames += QByteArray::fromHex("242456531B0640857A0000BF180D0A");
+        frames += readFrame();
 
     fixture.port.PutString(frames);
     fixture.port.close();

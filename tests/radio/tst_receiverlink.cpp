@@ -1,6 +1,7 @@
 #include "FakeReceiver.h"
 #include "FakeSerialPorts.h"
 #include "LogRecorder.h"
+#include "ReceiverFrames.h"
 #include "TestEnvironment.h"
 #include "radio/CommandFrame.h"
 #include "radio/PortTexts.h"
@@ -16,7 +17,7 @@
 namespace {
 constexpr int ComNumber = 3;
 
-const QByteArray ReadFrame = QByteArray::fromHex("242456531B0640857A0000BF180D0A");
+const QByteArray ReadFrame = readFrame();
 const QByteArray SetChannel0Frame = QByteArray::fromHex("242456531B0940847B03000012903E170D0A");
 
 // A read reply: channel 0 at 461.025, channel 1 at 0, channel 2 at 819.1875, then 400 + i.

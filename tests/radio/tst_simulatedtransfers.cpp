@@ -1,4 +1,6 @@
+#include "FakeTransferView.h"
 #include "LogRecorder.h"
+#include "ReceiverFrames.h"
 #include "SimulatorProcess.h"
 #include "TestEnvironment.h"
 #include "channels/ChannelPlan.h"
@@ -12,18 +14,6 @@
 namespace {
 constexpr int ComNumber = 12;
 
-struct Table
-{
-    ChannelTexts texts;
-    QStringList statusLines;
-
-    TransferView view()
-    {
-        return TransferView {[this](int channel) { return texts.at(channel); },
-                             [this](int channel, const QString &text) { texts.at(channel) = text; },
-                             [this](const QString &text) { statusLines.append(text); }};
-    }
-};
 } // namespace
 
 class SimulatedTransfersTest : public QObject
@@ -46,13 +36,13 @@ void SimulatedTransfersTest::uploadThenDownloadGivesThePlanBack()
     ReceiverLink link;
     link.setDeviceResolver(
         [&](int comNumber) { return comNumber == ComNumber ? simulator.devicePath() : QString(); });
-    Table sent;
+    FakeTransferView sent;
     sent.texts.at(0) = QStringLiteral("461.0250");
     sent.texts.at(15) = QStringLiteral("464.7500");
     runUpload(link, ComNumber, sent.view());
     QCOMPARE(sent.statusLines.last(), QStringLiteral("Channels uploaded to GPS."));
 
-    Table read;
+    FakeTransferView read;
     runDownload(link, ComNumber, read.view());
     QCOMPARE(read.statusLines, QStringList {QStringLiteral("Frequencies downloaded from GPS.")});
     QCOMPARE(read.texts.at(0), QStringLiteral("461.0250"));
@@ -61,9 +51,8 @@ void SimulatedTransfersTest::uploadThenDownloadGivesThePlanBack()
     QFile frames(record);
     QVERIFY(frames.open(QIODevice::ReadOnly));
     const QByteArray recorded = frames.readAll().toUpper();
-    QVERIFY2(recorded.contains("24 24 56 53 1B 09 40 84 7B 03 00 00 12 90 3E 17 0D 0A"), recorded);
-    QVERIFY2(recorded.contains("24 24 56 53 1B 09 40 84 7B 03 00 0F 3C 91 1E 17 0D 0A"), recorded);
-    QVERIFY2(recorded.contains("24 24 56 53 1B 06 40 85 7A 00 00 BF 18 0D 0A"), recorded);
+    for (const QByteArray &frame : {setFrame(0, 36882), setFrame(15, 37180), readFrame()})
+        QVERIFY2(recorded.contains(hexLine(frame).toLatin1()), recorded);
 }
 
 QTEST_GUILESS_MAIN(SimulatedTransfersTest)
