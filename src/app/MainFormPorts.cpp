@@ -28,6 +28,7 @@ void TQuorvelRadioFreqForm::refreshPortChooser()
 void TQuorvelRadioFreqForm::Ports1Click()
 {
     if (m_portsDialog) {
+        m_portsDialog->show();
         m_portsDialog->raise();
         m_portsDialog->activateWindow();
         return;

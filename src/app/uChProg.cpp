@@ -28,7 +28,6 @@
 #include <QTimer>
 
 namespace {
-constexpr int PortCount = 64;
 constexpr int MinimumOuterWidth = 535;
 constexpr int MinimumOuterHeight = 435;
 
@@ -97,7 +96,7 @@ void TQuorvelRadioFreqForm::FormShow()
     // Errors (a port that does not open, and why) belong in front of the user too.
     setErrorHandler([this](const QString &text) { Log(text); });
     cbCOM->clear();
-    for (int port = 1; port <= PortCount; ++port)
+    for (int port = 1; port <= ComPortCount; ++port)
         cbCOM->addItem(QStringLiteral("COM %1").arg(port));
     cbCOM->setCurrentIndex(-1);
 
@@ -134,7 +133,7 @@ void TQuorvelRadioFreqForm::readSettings()
     setOuterWidth(ini.ReadInteger(FormSection, QStringLiteral("Width"), outer.width()));
     setOuterHeight(ini.ReadInteger(FormSection, QStringLiteral("Height"), outer.height()));
     const int port = ini.ReadInteger(OptionsSection, QStringLiteral("COMPort"), 1);
-    cbCOM->setCurrentIndex(IntBetween(port, 1, PortCount) ? port - 1 : -1);
+    cbCOM->setCurrentIndex(IntBetween(port, 1, ComPortCount) ? port - 1 : -1);
     SettingsFN = ini.ReadString(OptionsSection, QStringLiteral("SettingsFN"),
                                 GetMyDocumentsFolder() + QStringLiteral("QuorvelRadioFreq.frq"));
 }

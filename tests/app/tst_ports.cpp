@@ -265,6 +265,13 @@ void TestPorts::ctrlPMapsAPortInTheWindow()
     chooser()->setCurrentIndex(4);
     m_form->findChild<QAction *>(QStringLiteral("Download1"))->trigger();
     QCOMPARE(statusText(*m_form), QStringLiteral("Frequencies downloaded from GPS."));
+
+    // Ctrl+P opens the closed dialog again.
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY(m_form->findChild<PortsDialog *>()
+                && m_form->findChild<PortsDialog *>()->isVisible());
 }
 
 QTEST_MAIN(TestPorts)
