@@ -55,7 +55,7 @@ QString TComPort::deviceName() const
 
 bool TComPort::open()
 {
-    if (m_port.isOpen())
+    if (isOpen())
         return true;
     m_failureReason.clear();
     const QString device = deviceName();
@@ -64,14 +64,20 @@ bool TComPort::open()
         return false;
     }
     m_openDevice = device;
+    return m_lineOpener ? openStandIn(device) : openSerialLine(device);
+}
+
+bool TComPort::openSerialLine(const QString &device)
+{
     m_port.setPortName(device);
     if (!m_port.open(QIODevice::ReadWrite)) {
         m_failureReason = QStringLiteral("COM %1 (%2) could not be opened: %3 (%4).")
                               .arg(QString::number(m_comNumber), device,
                                    openFailureCause(m_port.error()), m_port.errorString());
         m_port.clearError();
-        return m_port.isOpen();
+        return false;
     }
+    m_line = &m_port;
     const QScopedValueRollback<bool> opening(m_opening, true);
     // Pseudo-terminals and some adapters have no modem lines; that does not stop the link.
     m_port.setDataTerminalReady(true);
@@ -80,51 +86,68 @@ bool TComPort::open()
     // command would be taken for the reply to the next one.
     m_port.clear(QSerialPort::Input);
     m_port.clearError();
-    return m_port.isOpen();
+    return isOpen();
+}
+
+bool TComPort::openStandIn(const QString &device)
+{
+    QIODevice *line = m_lineOpener(device);
+    if (!line || !line->open(QIODevice::ReadWrite)) {
+        m_failureReason = QStringLiteral("COM %1 (%2) could not be opened.")
+                              .arg(QString::number(m_comNumber), device);
+        return false;
+    }
+    m_line = line;
+    m_standInNotice = connect(line, &QIODevice::readyRead, this, &TComPort::announceWaitingBytes);
+    return true;
 }
 
 void TComPort::close()
 {
-    if (!m_port.isOpen())
+    if (!isOpen())
         return;
     const QScopedValueRollback<bool> closing(m_closing, true);
-    // A frame written just before must not be lost: flush() hands the bytes to the system,
-    // but on some systems only starts the write, which close() would cancel.
-    m_port.flush();
-    const QDeadlineTimer deadline(DrainLimitMs);
-    while (m_port.isOpen() && m_port.bytesToWrite() > 0 && !deadline.hasExpired()) {
-        if (!m_port.waitForBytesWritten(int(deadline.remainingTime())))
-            break;
+    if (m_line == &m_port) {
+        // A frame written just before must not be lost: flush() hands the bytes to the system,
+        // but on some systems only starts the write, which close() would cancel.
+        m_port.flush();
+        const QDeadlineTimer deadline(DrainLimitMs);
+        while (m_port.isOpen() && m_port.bytesToWrite() > 0 && !deadline.hasExpired()) {
+            if (!m_port.waitForBytesWritten(int(deadline.remainingTime())))
+                break;
+        }
     }
-    if (m_port.isOpen())
-        m_port.close();
+    disconnect(m_standInNotice);
+    if (m_line && m_line->isOpen())
+        m_line->close();
+    m_line = nullptr;
     m_port.clearError();
 }
 
 void TComPort::PutString(const QByteArray &bytes)
 {
-    if (!m_port.isOpen())
+    if (!isOpen())
         throw SerialError(
             QStringLiteral("Unable to write to COM %1: the port is not open.").arg(m_comNumber));
-    if (m_port.write(bytes) != bytes.size())
-        throw SerialError(
-            QStringLiteral("Unable to write to COM %1 (%2): %3.")
-                .arg(QString::number(m_comNumber), m_openDevice, m_port.errorString()));
+    QIODevice &line = *m_line;
+    if (line.write(bytes) != bytes.size())
+        throw SerialError(QStringLiteral("Unable to write to COM %1 (%2): %3.")
+                              .arg(QString::number(m_comNumber), m_openDevice, line.errorString()));
 }
 
 qint64 TComPort::GetBlock(char *buffer, qint64 count)
 {
-    return qMax<qint64>(m_port.read(buffer, count), 0);
+    return isOpen() ? qMax<qint64>(m_line->read(buffer, count), 0) : 0;
 }
 
 void TComPort::announceWaitingBytes()
 {
-    if (m_closing)
+    if (m_closing || !isOpen())
         return; // bytes not yet read are dropped with the port
-    qint64 waiting = m_port.bytesAvailable();
-    while (m_port.isOpen() && waiting > 0) {
+    qint64 waiting = m_line->bytesAvailable();
+    while (isOpen() && waiting > 0) {
         Q_EMIT OnTriggerAvail(quint16(qMin<qint64>(waiting, 0xFFFF)));
-        const qint64 left = m_port.isOpen() ? m_port.bytesAvailable() : 0;
+        const qint64 left = isOpen() ? m_line->bytesAvailable() : 0;
         if (left >= waiting)
             break; // nobody took the bytes: announce them with the next arrival
         waiting = left;
@@ -145,6 +168,7 @@ void TComPort::handleError(QSerialPort::SerialPortError error)
     m_failureReason = QStringLiteral("COM %1 (%2) failed: %3.")
                           .arg(QString::number(m_comNumber), m_openDevice, what);
     m_port.close();
+    m_line = nullptr;
     m_port.clearError();
     Q_EMIT portFailed();
 }

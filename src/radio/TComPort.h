@@ -25,6 +25,12 @@ public:
     // Without one, COM n is the device it is by default (PortMap).
     void setDeviceResolver(DeviceResolver resolver) { m_resolver = std::move(resolver); }
 
+    // Hands out a device of the caller's own to stand in for the serial device of that name,
+    // or nullptr when that does not open. The port opens, reads, writes and closes it as it would
+    // the serial line; tests talk to a fake receiver this way on any system.
+    using LineOpener = std::function<QIODevice *(const QString &device)>;
+    void setLineOpener(LineOpener opener) { m_lineOpener = std::move(opener); }
+
     // The device that comNumber() stands for; empty when it names none.
     QString deviceName() const;
 
@@ -34,7 +40,7 @@ public:
     // Waits briefly for written bytes to leave. Bytes not yet read are dropped and no
     // data-available notice follows.
     void close();
-    bool isOpen() const { return m_port.isOpen(); }
+    bool isOpen() const { return m_line && m_line->isOpen(); }
 
     // Why the last open() failed or why the open port was closed on an error, naming the device.
     const QString &failureReason() const { return m_failureReason; }
@@ -52,10 +58,15 @@ Q_SIGNALS:
     void portFailed();
 
 private:
+    bool openSerialLine(const QString &device);
+    bool openStandIn(const QString &device);
     void announceWaitingBytes();
     void handleError(QSerialPort::SerialPortError error);
 
     QSerialPort m_port;
+    LineOpener m_lineOpener;
+    QIODevice *m_line = nullptr; // the open line: m_port or a stand-in
+    QMetaObject::Connection m_standInNotice;
     int m_comNumber = 1;
     DeviceResolver m_resolver;
     QString m_openDevice;

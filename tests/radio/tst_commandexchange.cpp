@@ -1,4 +1,4 @@
-#include "FakeReceiver.h"
+#include "FakeLine.h"
 #include "LogRecorder.h"
 #include "ReceiverFrames.h"
 #include "radio/CommandExchange.h"
@@ -68,13 +68,12 @@ private Q_SLOTS:
     void silenceLogsZeroCharacters();
     void leftoverBytesAreTossedByTheNextExchange();
     void zeroAwaitedSendsOnlyAndKeepsTheBuffer();
-    void peerHangingUpMidReplyClosesThePort();
     void writeOnClosedPortThrows();
     void largeNoticeIsReadInBlocks_data();
     void largeNoticeIsReadInBlocks();
 
 private:
-    std::unique_ptr<FakeReceiver> m_receiver;
+    std::unique_ptr<FakeLine> m_receiver;
     std::unique_ptr<TComPort> m_port;
     std::unique_ptr<CommandExchange> m_exchange;
     std::unique_ptr<LogRecorder> m_log;
@@ -82,10 +81,10 @@ private:
 
 void CommandExchangeTest::init()
 {
-    m_receiver = std::make_unique<FakeReceiver>();
-    QVERIFY(m_receiver->isValid());
+    m_receiver = std::make_unique<FakeLine>();
     m_port = std::make_unique<TComPort>();
     m_port->setDeviceResolver(m_receiver->deviceResolver(ComNumber));
+    m_port->setLineOpener(m_receiver->opener());
     m_port->setComNumber(ComNumber);
     m_exchange = std::make_unique<CommandExchange>(*m_port);
     m_log = std::make_unique<LogRecorder>();
@@ -182,25 +181,6 @@ void CommandExchangeTest::zeroAwaitedSendsOnlyAndKeepsTheBuffer()
     QCOMPARE(m_exchange->inputBuffer(), first);
     QTRY_COMPARE(m_receiver->frames().size(), 2);
     QCOMPARE(m_receiver->frames().last().toHex(' '), ReadFrame.toHex(' '));
-}
-
-void CommandExchangeTest::peerHangingUpMidReplyClosesThePort()
-{
-    m_receiver->setReply(numberedBytes(20));
-    m_receiver->setHangUpAfterReply(true);
-
-    QByteArray R;
-    QVERIFY(!m_exchange->GPS_SendCmd(ReadFrame, 51, R));
-
-    QVERIFY(!m_port->isOpen());
-    const QString reason = m_port->failureReason();
-    QVERIFY2(reason.contains(m_receiver->slavePath()), qPrintable(reason));
-    // Not a stale system text, such as the modem lines a pseudo-terminal lacks.
-    QVERIFY2(reason.contains(QStringLiteral("failed: the line hung up")), qPrintable(reason));
-    const QString failureLine = QStringLiteral("!!!!! ") + m_port->failureReason()
-        + QStringLiteral(" The port was closed.");
-    QVERIFY2(m_log->messages.contains(failureLine), qPrintable(m_log->messages.join(u'\n')));
-    QVERIFY(m_log->messages.last().startsWith(QStringLiteral("Received ")));
 }
 
 void CommandExchangeTest::writeOnClosedPortThrows()

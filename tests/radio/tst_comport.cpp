@@ -1,5 +1,7 @@
 #include "FakeReceiver.h"
+#include "LogRecorder.h"
 #include "ReceiverFrames.h"
+#include "radio/CommandExchange.h"
 #include "radio/SerialPortErrors.h"
 #include "radio/TComPort.h"
 
@@ -43,6 +45,7 @@ private Q_SLOTS:
     void closeDropsUnreadBytesWithoutNotice();
     void bytesWaitingBeforeOpenAreDiscarded();
     void closeDeliversWrittenBytes();
+    void hangUpDuringExchangeClosesThePort();
     void errorsWhileOpen_data();
     void errorsWhileOpen();
 };
@@ -188,6 +191,31 @@ void ComPortTest::closeDeliversWrittenBytes()
 
     QTRY_COMPARE(fixture.receiver.received().size(), frames.size());
     QCOMPARE(fixture.receiver.received(), frames);
+}
+
+void ComPortTest::hangUpDuringExchangeClosesThePort()
+{
+    PortOnFakeReceiver fixture(2);
+    QVERIFY(fixture.mapped);
+    TComPort &port = fixture.port;
+    CommandExchange exchange(port);
+    const LogRecorder log;
+    QVERIFY(port.open());
+    fixture.receiver.setReply(QByteArray(20, '\x5A'));
+    fixture.receiver.setHangUpAfterReply(true);
+
+    QByteArray R;
+    QVERIFY(!exchange.GPS_SendCmd(readFrame(), 51, R));
+
+    QVERIFY(!port.isOpen());
+    const QString reason = port.failureReason();
+    QVERIFY2(reason.contains(fixture.receiver.slavePath()), qPrintable(reason));
+    // Not a stale system text, such as the modem lines a pseudo-terminal lacks.
+    QVERIFY2(reason.contains(QStringLiteral("failed: the line hung up")), qPrintable(reason));
+    const QString failureLine = reason + QStringLiteral(" The port was closed.");
+    QVERIFY2(log.messages.contains(QStringLiteral("!!!!! ") + failureLine),
+             qPrintable(log.messages.join(u'\n')));
+    QVERIFY(log.messages.last().startsWith(QStringLiteral("Received ")));
 }
 
 void ComPortTest::errorsWhileOpen_data()

@@ -1,4 +1,4 @@
-#include "FakeReceiver.h"
+#include "FakeLine.h"
 #include "FakeSerialPorts.h"
 #include "LogRecorder.h"
 #include "ReceiverFrames.h"
@@ -56,7 +56,7 @@ private Q_SLOTS:
     void busyIsSignalled();
 
 private:
-    std::unique_ptr<FakeReceiver> m_receiver;
+    std::unique_ptr<FakeLine> m_receiver;
     std::unique_ptr<ReceiverLink> m_link;
     std::unique_ptr<LogRecorder> m_log;
     QStringList m_directLog;
@@ -64,10 +64,10 @@ private:
 
 void ReceiverLinkTest::init()
 {
-    m_receiver = std::make_unique<FakeReceiver>();
-    QVERIFY(m_receiver->isValid());
+    m_receiver = std::make_unique<FakeLine>();
     m_link = std::make_unique<ReceiverLink>();
     m_link->setDeviceResolver(m_receiver->deviceResolver(ComNumber));
+    m_link->port().setLineOpener(m_receiver->opener());
     m_directLog.clear();
     m_link->setDirectLog([this](const QString &text) { m_directLog.append(text); });
     m_log = std::make_unique<LogRecorder>();

@@ -1,4 +1,4 @@
-#include "FakeReceiver.h"
+#include "FakeLine.h"
 #include "FakeTransferView.h"
 #include "LogRecorder.h"
 #include "ReceiverFrames.h"
@@ -34,7 +34,7 @@ private Q_SLOTS:
     void abortStopsTheUpload();
 
 private:
-    std::unique_ptr<FakeReceiver> m_receiver;
+    std::unique_ptr<FakeLine> m_receiver;
     std::unique_ptr<ReceiverLink> m_link;
     std::unique_ptr<LogRecorder> m_log;
     std::unique_ptr<ScopedLocale> m_locale;
@@ -43,10 +43,10 @@ private:
 void TransferCommandsTest::init()
 {
     m_locale = std::make_unique<ScopedLocale>(pointLocale());
-    m_receiver = std::make_unique<FakeReceiver>();
-    QVERIFY(m_receiver->isValid());
+    m_receiver = std::make_unique<FakeLine>();
     m_link = std::make_unique<ReceiverLink>();
     m_link->setDeviceResolver(m_receiver->deviceResolver(ComNumber));
+    m_link->port().setLineOpener(m_receiver->opener());
     m_log = std::make_unique<LogRecorder>();
 }
 
@@ -196,8 +196,7 @@ void TransferCommandsTest::abortStopsTheUpload()
     FakeTransferView window;
     window.texts.fill(QStringLiteral("450"));
     // Abort once the first frame is on the line, whatever the machine's speed.
-    connect(m_receiver.get(), &FakeReceiver::frameReceived, m_link.get(),
-            [this] { m_link->abort(); });
+    connect(m_receiver.get(), &FakeLine::frameReceived, m_link.get(), [this] { m_link->abort(); });
 
     runUpload(*m_link, ComNumber, window.view());
 
