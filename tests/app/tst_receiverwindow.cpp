@@ -8,7 +8,6 @@
 #include "radio/TransferCommands.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>

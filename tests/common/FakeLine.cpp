@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 std::function<QString(int)> FakeLine::deviceResolver(int comNumber) const
 {
     return [comNumber](int number) {

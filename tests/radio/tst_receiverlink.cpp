@@ -4,6 +4,7 @@
 #include "ReceiverFrames.h"
 #include "TestEnvironment.h"
 #include "radio/CommandFrame.h"
+#include "radio/PortMap.h"
 #include "radio/PortTexts.h"
 #include "radio/ReceiverLink.h"
 
@@ -155,7 +156,7 @@ void ReceiverLinkTest::unopenedPortReportsTheReason()
     QCOMPARE(m_log->messages.size(), 1);
     QCOMPARE(m_log->errors.size(), 3);
     QCOMPARE(m_log->errors.at(0), QStringLiteral("Unable to open selected COM port!"));
-    QVERIFY2(m_log->errors.at(1).contains(QStringLiteral("/dev/ttyUSB63")),
+    QVERIFY2(m_log->errors.at(1).contains(QStringLiteral("COM 64 (") + PortMap().deviceFor(64)),
              qPrintable(m_log->errors.at(1)));
     QCOMPARE(m_log->errors.at(2),
              QStringLiteral("Serial ports present: /dev/ttyUSB0 (FT232R USB UART), /dev/ttyACM0 "

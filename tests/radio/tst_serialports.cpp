@@ -80,6 +80,9 @@ void SerialPortsTest::portNumbersOfAPort()
 
 void SerialPortsTest::stablePathIsTheLinkToTheDevice()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no device links");
+#endif
     const QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString device = dir.filePath(QStringLiteral("ttyFAKE0"));
