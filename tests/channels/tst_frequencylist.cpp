@@ -1,5 +1,6 @@
 #include "LocaleTable.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "channels/FrequencyListFile.h"
 #include "support/Errors.h"
 
@@ -70,18 +71,6 @@ QStringList usaStandardPlan()
     return listOf(texts);
 }
 
-bool writeFile(const QString &path, const QByteArray &contents)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString conversionMessage(const QString &token)
 {
     return QStringLiteral("'%1' is not a valid floating point value").arg(token);
@@ -106,33 +95,6 @@ protected:
     }
 };
 
-#ifdef Q_OS_UNIX
-// Lets no process write more than a few bytes into any file, and turns the signal that would
-// kill it into a plain write error.
-class TinyFileSizeLimit
-{
-public:
-    TinyFileSizeLimit()
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previousLimit);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = m_previousLimit;
-        tiny.rlim_cur = 8;
-        setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~TinyFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previousLimit);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    TinyFileSizeLimit(const TinyFileSizeLimit &) = delete;
-    TinyFileSizeLimit &operator=(const TinyFileSizeLimit &) = delete;
-
-private:
-    rlimit m_previousLimit {};
-    void (*m_previousHandler)(int) = nullptr;
-};
-#endif
 } // namespace
 
 class TestFrequencyList : public QObject
@@ -302,7 +264,7 @@ void TestFrequencyList::read()
     // A real file gives the same result and the same message.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
-    QVERIFY(writeFile(path, contents));
+    QVERIFY(writeFileBytes(path, contents));
     ChannelTexts fromFile = textsOf(oldPlan());
     message.clear();
     try {
@@ -362,7 +324,7 @@ void TestFrequencyList::write()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
     saveFrequencyListFile(path, textsOf(texts));
-    QCOMPARE(readFile(path), expected);
+    QCOMPARE(readFileBytes(path), expected);
 }
 
 void TestFrequencyList::roundTrip_data()
@@ -426,7 +388,7 @@ void TestFrequencyList::everyLocaleSavesAFileThatOpensAgain()
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
 
     saveFrequencyListFile(path, textsOf(usaStandardPlan()));
-    const QByteArray written = readFile(path);
+    const QByteArray written = readFileBytes(path);
     QCOMPARE(written.count('\n'), ChannelCount);
     if (point == QLatin1String("."))
         QCOMPARE(written,
@@ -451,9 +413,9 @@ void TestFrequencyList::saveReplacesAnExistingFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
-    QVERIFY(writeFile(path, QByteArray("0 461.0250\r\n1 462.0000\r\n")));
+    QVERIFY(writeFileBytes(path, QByteArray("0 461.0250\r\n1 462.0000\r\n")));
     saveFrequencyListFile(path, textsOf(emptyPlan()));
-    QCOMPARE(readFile(path), QByteArray());
+    QCOMPARE(readFileBytes(path), QByteArray());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("plan.frq")});
 }
 
@@ -464,11 +426,11 @@ void TestFrequencyList::failedSaveKeepsTheOldFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
     const QByteArray old("3 462.0000\r\n");
-    QVERIFY(writeFile(path, old));
+    QVERIFY(writeFileBytes(path, old));
 
     QString message;
     {
-        const TinyFileSizeLimit limit;
+        const ScopedFileSizeLimit limit(8);
         try {
             saveFrequencyListFile(path, textsOf(usaStandardPlan()));
         } catch (const InputOutputError &error) {
@@ -478,7 +440,7 @@ void TestFrequencyList::failedSaveKeepsTheOldFile()
     QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
     QVERIFY2(message.startsWith(QStringLiteral("Cannot write frequency list file")),
              qPrintable(message));
-    QCOMPARE(readFile(path), old);
+    QCOMPARE(readFileBytes(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("plan.frq")});
 #else
     QSKIP("needs a file size limit");
@@ -497,10 +459,10 @@ void TestFrequencyList::saveToAnImpossiblePathThrows()
 {
     QFETCH(QString, relativePath);
     QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("file")), QByteArray("keep")));
+    QVERIFY(writeFileBytes(dir.filePath(QStringLiteral("file")), QByteArray("keep")));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     const QString readOnly = dir.filePath(QStringLiteral("read-only.frq"));
-    QVERIFY(writeFile(readOnly, QByteArray("old plan")));
+    QVERIFY(writeFileBytes(readOnly, QByteArray("old plan")));
     QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     const QString path = dir.filePath(relativePath);
 
@@ -513,9 +475,9 @@ void TestFrequencyList::saveToAnImpossiblePathThrows()
     QVERIFY2(message.startsWith(QStringLiteral("Cannot create frequency list file \"%1\": ")
                                     .arg(QDir::toNativeSeparators(path))),
              qPrintable(message));
-    QCOMPARE(readFile(dir.filePath(QStringLiteral("file"))), QByteArray("keep"));
+    QCOMPARE(readFileBytes(dir.filePath(QStringLiteral("file"))), QByteArray("keep"));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
-    QCOMPARE(readFile(readOnly), QByteArray("old plan"));
+    QCOMPARE(readFileBytes(readOnly), QByteArray("old plan"));
 }
 
 void TestFrequencyList::loadFromAnImpossiblePathThrows_data()
@@ -594,7 +556,7 @@ void TestFrequencyList::badInputEndsCleanly()
     const ScopedLocale scopedLocale(pointLocale());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
-    QVERIFY(writeFile(path, contents));
+    QVERIFY(writeFileBytes(path, contents));
     ChannelTexts plan = textsOf(oldPlan());
     QString result = QStringLiteral("read");
     try {
