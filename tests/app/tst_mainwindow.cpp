@@ -1,3 +1,4 @@
+#include "PlanTexts.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 #include "WindowDriver.h"
@@ -159,16 +160,12 @@ void TestMainWindow::typeIntoChannel(int channel, const QString &text)
 
 void TestMainWindow::setTexts(const QStringList &values)
 {
-    ChannelTexts channelTexts;
-    for (int channel = 0; channel < ChannelCount; ++channel)
-        channelTexts[channel] = values.value(channel);
-    grid()->setTexts(channelTexts);
+    grid()->setTexts(channelTextsOf(values));
 }
 
 QStringList TestMainWindow::texts() const
 {
-    const ChannelTexts channelTexts = grid()->texts();
-    return QStringList(channelTexts.begin(), channelTexts.end());
+    return listOf(grid()->texts());
 }
 
 void TestMainWindow::chooseFileInNextDialog(const QString &path)

@@ -1,4 +1,5 @@
 #include "LocaleTable.h"
+#include "PlanTexts.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 #include "channels/FrequencyListFile.h"
@@ -12,24 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
-
 namespace {
-ChannelTexts textsOf(const QStringList &list)
-{
-    ChannelTexts texts;
-    std::copy(list.begin(), list.end(), texts.begin());
-    return texts;
-}
-
-QStringList listOf(const ChannelTexts &texts)
-{
-    return QStringList(texts.begin(), texts.end());
-}
-
 // Sixteen texts, all from `base`, except the "channel=text" pairs in `changes`.
 QStringList withChanges(const QStringList &base, const QStringList &changes)
 {
@@ -53,22 +37,6 @@ QStringList everyChannel(const QString &text)
 QStringList emptyPlan()
 {
     return QStringList(ChannelCount, QString());
-}
-
-// Texts that no list line can produce, so that an untouched channel shows.
-QStringList oldPlan()
-{
-    QStringList texts;
-    for (int channel = 0; channel < ChannelCount; ++channel)
-        texts << QStringLiteral("old %1").arg(channel);
-    return texts;
-}
-
-QStringList usaStandardPlan()
-{
-    ChannelTexts texts;
-    fillUsaStandard(texts);
-    return listOf(texts);
 }
 
 QString conversionMessage(const QString &token)
@@ -247,9 +215,9 @@ void TestFrequencyList::read()
     QFETCH(QString, error);
 
     const ScopedLocale scopedLocale(locale);
-    const QStringList expected = withChanges(oldPlan(), changes);
+    const QStringList expected = withChanges(markedPlan(QStringLiteral("old")), changes);
 
-    ChannelTexts fromBuffer = textsOf(oldPlan());
+    ChannelTexts fromBuffer = channelTextsOf(markedPlan(QStringLiteral("old")));
     QBuffer buffer(&contents);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     QString message;
@@ -265,7 +233,7 @@ void TestFrequencyList::read()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
     QVERIFY(writeFileBytes(path, contents));
-    ChannelTexts fromFile = textsOf(oldPlan());
+    ChannelTexts fromFile = channelTextsOf(markedPlan(QStringLiteral("old")));
     message.clear();
     try {
         loadFrequencyListFile(path, fromFile);
@@ -318,12 +286,12 @@ void TestFrequencyList::write()
     QByteArray written;
     QBuffer buffer(&written);
     QVERIFY(buffer.open(QIODevice::WriteOnly));
-    writeFrequencyList(buffer, textsOf(texts));
+    writeFrequencyList(buffer, channelTextsOf(texts));
     QCOMPARE(written, expected);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
-    saveFrequencyListFile(path, textsOf(texts));
+    saveFrequencyListFile(path, channelTextsOf(texts));
     QCOMPARE(readFileBytes(path), expected);
 }
 
@@ -366,7 +334,7 @@ void TestFrequencyList::roundTrip()
     const ScopedLocale scopedLocale(locale);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
-    ChannelTexts plan = textsOf(texts);
+    ChannelTexts plan = channelTextsOf(texts);
     saveFrequencyListFile(path, plan);
     loadFrequencyListFile(path, plan);
     QCOMPARE(listOf(plan), expected);
@@ -387,7 +355,7 @@ void TestFrequencyList::everyLocaleSavesAFileThatOpensAgain()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
 
-    saveFrequencyListFile(path, textsOf(usaStandardPlan()));
+    saveFrequencyListFile(path, channelTextsOf(usaStandardPlan()));
     const QByteArray written = readFileBytes(path);
     QCOMPARE(written.count('\n'), ChannelCount);
     if (point == QLatin1String("."))
@@ -399,7 +367,7 @@ void TestFrequencyList::everyLocaleSavesAFileThatOpensAgain()
                             "12 464.6500\r\n13 464.7000\r\n14 464.7250\r\n"
                             "15 464.7500\r\n"));
 
-    ChannelTexts plan = textsOf(oldPlan());
+    ChannelTexts plan = channelTextsOf(markedPlan(QStringLiteral("old")));
     loadFrequencyListFile(path, plan);
     QStringList expected = QStringLiteral("461.0250 461.0250 461.0750 461.1000 461.1500 462.1250 "
                                           "462.3750 462.4000 464.5000 464.5500 464.6000 464.6250 "
@@ -414,7 +382,7 @@ void TestFrequencyList::saveReplacesAnExistingFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
     QVERIFY(writeFileBytes(path, QByteArray("0 461.0250\r\n1 462.0000\r\n")));
-    saveFrequencyListFile(path, textsOf(emptyPlan()));
+    saveFrequencyListFile(path, channelTextsOf(emptyPlan()));
     QCOMPARE(readFileBytes(path), QByteArray());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("plan.frq")});
 }
@@ -432,7 +400,7 @@ void TestFrequencyList::failedSaveKeepsTheOldFile()
     {
         const ScopedFileSizeLimit limit(8);
         try {
-            saveFrequencyListFile(path, textsOf(usaStandardPlan()));
+            saveFrequencyListFile(path, channelTextsOf(usaStandardPlan()));
         } catch (const InputOutputError &error) {
             message = error.message();
         }
@@ -468,7 +436,7 @@ void TestFrequencyList::saveToAnImpossiblePathThrows()
 
     QString message;
     try {
-        saveFrequencyListFile(path, textsOf(usaStandardPlan()));
+        saveFrequencyListFile(path, channelTextsOf(usaStandardPlan()));
     } catch (const InputOutputError &error) {
         message = error.message();
     }
@@ -498,7 +466,7 @@ void TestFrequencyList::loadFromAnImpossiblePathThrows()
     QFile probe(path);
     QVERIFY(!probe.open(QIODevice::ReadOnly));
 
-    ChannelTexts plan = textsOf(oldPlan());
+    ChannelTexts plan = channelTextsOf(markedPlan(QStringLiteral("old")));
     QString message;
     try {
         loadFrequencyListFile(path, plan);
@@ -509,7 +477,7 @@ void TestFrequencyList::loadFromAnImpossiblePathThrows()
              isFolder ? QDir::toNativeSeparators(path) + QStringLiteral(" is not a regular file")
                       : QStringLiteral("Cannot open frequency list file \"%1\": %2")
                             .arg(QDir::toNativeSeparators(path), probe.errorString()));
-    QCOMPARE(listOf(plan), oldPlan());
+    QCOMPARE(listOf(plan), markedPlan(QStringLiteral("old")));
 }
 
 void TestFrequencyList::badInputEndsCleanly_data()
@@ -557,7 +525,7 @@ void TestFrequencyList::badInputEndsCleanly()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
     QVERIFY(writeFileBytes(path, contents));
-    ChannelTexts plan = textsOf(oldPlan());
+    ChannelTexts plan = channelTextsOf(markedPlan(QStringLiteral("old")));
     QString result = QStringLiteral("read");
     try {
         loadFrequencyListFile(path, plan);
@@ -571,14 +539,14 @@ void TestFrequencyList::badInputEndsCleanly()
     if (outcome == QStringLiteral("any"))
         return;
     QCOMPARE(result, outcome);
-    QCOMPARE(listOf(plan), withChanges(oldPlan(), changes));
+    QCOMPARE(listOf(plan), withChanges(markedPlan(QStringLiteral("old")), changes));
 }
 
 void TestFrequencyList::deviceFailuresAreReported()
 {
     FailingDevice device;
     QVERIFY(device.open(QIODevice::ReadWrite));
-    ChannelTexts plan = textsOf(oldPlan());
+    ChannelTexts plan = channelTextsOf(markedPlan(QStringLiteral("old")));
     QString readMessage;
     try {
         readFrequencyList(device, plan);
@@ -586,11 +554,11 @@ void TestFrequencyList::deviceFailuresAreReported()
         readMessage = error.message();
     }
     QCOMPARE(readMessage, QStringLiteral("device lost"));
-    QCOMPARE(listOf(plan), oldPlan());
+    QCOMPARE(listOf(plan), markedPlan(QStringLiteral("old")));
 
     QString writeMessage;
     try {
-        writeFrequencyList(device, textsOf(usaStandardPlan()));
+        writeFrequencyList(device, channelTextsOf(usaStandardPlan()));
     } catch (const InputOutputError &error) {
         writeMessage = error.message();
     }
