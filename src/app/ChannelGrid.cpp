@@ -64,11 +64,15 @@ void ChannelGrid::labelCells()
         item(channel, LabelColumn)->setText(channelLabel(channel));
 }
 
+QLineEdit *ChannelGrid::editorOf(int channel) const
+{
+    return qobject_cast<QLineEdit *>(indexWidget(model()->index(channel, FrequencyColumn)));
+}
+
 QString ChannelGrid::channelText(int channel) const
 {
     // What the user sees counts: a text still open in the cell editor is the cell's text.
-    if (const auto *editor
-        = qobject_cast<QLineEdit *>(indexWidget(model()->index(channel, FrequencyColumn))))
+    if (const QLineEdit *editor = editorOf(channel))
         return editor->text();
     return item(channel, FrequencyColumn)->text();
 }
@@ -111,6 +115,7 @@ void ChannelGrid::commitEditor()
     if (QWidget *editor = indexWidget(currentIndex())) {
         commitData(editor);
         QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        Q_EMIT typingChanged();
     }
 }
 
@@ -120,9 +125,49 @@ void ChannelGrid::showEditor()
         edit(currentIndex());
 }
 
+bool ChannelGrid::holdsTyping() const
+{
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        if (const QLineEdit *editor = editorOf(channel);
+            editor && editor->text() != item(channel, FrequencyColumn)->text())
+            return true;
+    }
+    return false;
+}
+
+void ChannelGrid::discardTyping()
+{
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        if (QLineEdit *editor = editorOf(channel))
+            editor->setText(item(channel, FrequencyColumn)->text());
+    }
+}
+
+bool ChannelGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool editing = QTableWidget::edit(index, trigger, event);
+    if (auto *editor = qobject_cast<QLineEdit *>(indexWidget(index)))
+        connect(editor, &QLineEdit::textChanged, this, &ChannelGrid::typingChanged,
+                Qt::UniqueConnection);
+    return editing;
+}
+
+void ChannelGrid::commitData(QWidget *editor)
+{
+    int channel = 0;
+    while (channel < ChannelCount && editorOf(channel) != editor)
+        ++channel;
+    const bool known = channel < ChannelCount;
+    const QString before = known ? item(channel, FrequencyColumn)->text() : QString();
+    QTableWidget::commitData(editor);
+    if (known && item(channel, FrequencyColumn)->text() != before)
+        Q_EMIT channelTyped(channel, before);
+}
+
 void ChannelGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     QTableWidget::closeEditor(editor, hint);
+    Q_EMIT typingChanged();
     // Reopen once the view has finished moving to the next cell.
     QTimer::singleShot(0, this, &ChannelGrid::showEditor);
 }

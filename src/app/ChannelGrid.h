@@ -4,6 +4,8 @@
 
 #include <QTableWidget>
 
+class QLineEdit;
+
 // The channel table: a fixed label column and one editable frequency column, channel n on
 // row n. It is the only store of the channel plan; the commands work on a copy of its texts.
 class ChannelGrid : public QTableWidget
@@ -31,7 +33,25 @@ public:
     // The editor is always shown on the current cell.
     void showEditor();
 
+    // Whether the open cell editor holds text that differs from its cell's text.
+    bool holdsTyping() const;
+    // Gives the open cell editor its cell's text back.
+    void discardTyping();
+
+    using QTableWidget::edit;
+
+Q_SIGNALS:
+    // The user's typing went into the cell of `channel`, which held `before`.
+    void channelTyped(int channel, const QString &before);
+    // The text of the open cell editor changed, or the editor closed.
+    void typingChanged();
+
 protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void focusInEvent(QFocusEvent *event) override;
+
+private:
+    QLineEdit *editorOf(int channel) const;
 };

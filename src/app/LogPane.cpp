@@ -1,6 +1,10 @@
 #include "LogPane.h"
 
+#include "support/Errors.h"
+
+#include <QDir>
 #include <QPlainTextEdit>
+#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -28,4 +32,26 @@ void appendToLogPane(QPlainTextEdit &pane, const QString &text)
     QString paragraphs = text;
     paragraphs.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     pane.appendPlainText(paragraphs);
+}
+
+void saveLogPane(const QPlainTextEdit &pane, const QString &path)
+{
+    // Block by block: the document's plain text would turn non-breaking spaces into blanks.
+    QString text;
+    const QTextDocument *document = pane.document();
+    if (!document->isEmpty()) {
+        for (QTextBlock block = document->begin(); block != document->end(); block = block.next())
+            text += block.text() + QStringLiteral("\r\n");
+    }
+    const QByteArray bytes = text.toUtf8();
+    const auto failure = [&path](const char *what, const QString &reason) {
+        return InputOutputError(
+            QStringLiteral("%1 log file \"%2\": %3")
+                .arg(QLatin1String(what), QDir::toNativeSeparators(path), reason));
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw failure("Cannot create", file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw failure("Cannot write", file.errorString());
 }

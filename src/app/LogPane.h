@@ -11,3 +11,8 @@ constexpr int LogTrimmedSize = 225;
 
 // Appends `text` (CR LF separated lines) to the pane after trimming it.
 void appendToLogPane(QPlainTextEdit &pane, const QString &text);
+
+// Writes the pane's lines to a file as they are shown: UTF-8, each line ended by CR LF; an
+// empty pane gives an empty file. Throws InputOutputError with the reason; a failed save leaves
+// a file of that name as it was.
+void saveLogPane(const QPlainTextEdit &pane, const QString &path);

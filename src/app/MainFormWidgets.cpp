@@ -3,6 +3,7 @@
 #include "app/ChannelGrid.h"
 #include "app/EditMenuKeys.h"
 #include "app/Logo.h"
+#include "app/PlanHistory.h"
 #include "app/PortChooser.h"
 #include "app/uChProg.h"
 
@@ -45,6 +46,7 @@ void TQuorvelRadioFreqForm::buildWidgets()
     tsFreq->setObjectName(QStringLiteral("tsFreq"));
     Grid = new ChannelGrid(tsFreq);
     leaveMenuKeysToMenu(Grid);
+    m_history = new PlanHistory(Grid, this);
     auto *freqLayout = new QVBoxLayout(tsFreq);
     freqLayout->setContentsMargins(3, 3, 3, 3);
     freqLayout->addWidget(Grid);
@@ -125,11 +127,21 @@ void TQuorvelRadioFreqForm::buildMenus()
                &TQuorvelRadioFreqForm::Open1Click, QStringLiteral("Open1"));
     addCommand(file, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
                &TQuorvelRadioFreqForm::Save1Click, QStringLiteral("Save1"));
+    addCommand(file, QStringLiteral("Save &Log..."), QKeySequence(),
+               &TQuorvelRadioFreqForm::SaveLog1Click, QStringLiteral("SaveLog1"));
     addCommand(file, QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X),
                &TQuorvelRadioFreqForm::Exit1Click, QStringLiteral("Exit1"));
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
+    QAction *undo = addCommand(edit, QString(), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                               &TQuorvelRadioFreqForm::Undo1Click, QStringLiteral("Undo1"));
+    QAction *redo = addCommand(edit, QString(), QKeySequence(), &TQuorvelRadioFreqForm::Redo1Click,
+                               QStringLiteral("Redo1"));
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    m_history->bindActions(undo, redo);
+    edit->addSeparator();
     addCommand(edit, QStringLiteral("Move &Up"), QKeySequence(Qt::Key_F2),
                &TQuorvelRadioFreqForm::MoveUp1Click, QStringLiteral("MoveUp1"));
     addCommand(edit, QStringLiteral("Move &Down"), QKeySequence(Qt::Key_F3),
@@ -142,6 +154,9 @@ void TQuorvelRadioFreqForm::buildMenus()
                &TQuorvelRadioFreqForm::DeleteLine1Click, QStringLiteral("DeleteLine1"));
     addCommand(edit, QStringLiteral("&USA Standard"), QKeySequence(Qt::ALT | Qt::Key_U),
                &TQuorvelRadioFreqForm::USAStandard1Click, QStringLiteral("USAStandard1"));
+    edit->addSeparator();
+    addCommand(edit, QStringLiteral("Clear &Log"), QKeySequence(),
+               &TQuorvelRadioFreqForm::ClearLog1Click, QStringLiteral("ClearLog1"));
 
     QMenu *gps = menuBar()->addMenu(QStringLiteral("&GPS"));
     gps->setObjectName(QStringLiteral("GPS1"));

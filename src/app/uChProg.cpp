@@ -2,8 +2,9 @@
 
 #include "app/ChannelGrid.h"
 #include "app/CommandGuard.h"
-#include "app/FrequencyListDialogs.h"
+#include "app/FileDialogs.h"
 #include "app/LogPane.h"
+#include "app/PlanHistory.h"
 #include "app/PortChooser.h"
 #include "channels/FrequencyListFile.h"
 #include "radio/ReceiverLink.h"
@@ -231,16 +232,18 @@ void TQuorvelRadioFreqForm::Open1Click()
             return;
         SettingsFN = path;
         Stat(QStringLiteral("Read frequencies from ") + path);
-        ChannelTexts texts = Grid->texts();
         // Channels read before a bad line keep their new texts, so the table is updated
         // whether or not the whole file could be read.
-        try {
-            loadFrequencyListFile(path, texts);
-        } catch (...) {
+        m_history->record(QStringLiteral("Open"), [this, &path] {
+            ChannelTexts texts = Grid->texts();
+            try {
+                loadFrequencyListFile(path, texts);
+            } catch (...) {
+                Grid->setTexts(texts);
+                throw;
+            }
             Grid->setTexts(texts);
-            throw;
-        }
-        Grid->setTexts(texts);
+        });
         Stat(QStringLiteral("Frequencies read from file ") + path);
     });
 }
@@ -259,20 +262,22 @@ void TQuorvelRadioFreqForm::Save1Click()
     });
 }
 
-void TQuorvelRadioFreqForm::editChannels(const std::function<int(ChannelTexts &, int)> &edit)
+void TQuorvelRadioFreqForm::editChannels(const QString &name,
+                                         const std::function<int(ChannelTexts &, int)> &edit)
 {
-    Grid->commitEditor();
-    ChannelTexts texts = Grid->texts();
-    const int current = edit(texts, Grid->currentChannel());
-    Grid->setTexts(texts);
-    // Only a move takes the current row along; otherwise a selected range stays as it is.
-    if (current != Grid->currentChannel())
-        Grid->setCurrentChannel(current);
+    m_history->record(name, [this, &edit] {
+        ChannelTexts texts = Grid->texts();
+        const int current = edit(texts, Grid->currentChannel());
+        Grid->setTexts(texts);
+        // Only a move takes the current row along; otherwise a selected range stays as it is.
+        if (current != Grid->currentChannel())
+            Grid->setCurrentChannel(current);
+    });
 }
 
 void TQuorvelRadioFreqForm::ClearAll1Click()
 {
-    editChannels([](ChannelTexts &texts, int current) {
+    editChannels(QStringLiteral("Clear All"), [](ChannelTexts &texts, int current) {
         clearAll(texts);
         return current;
     });
@@ -280,7 +285,7 @@ void TQuorvelRadioFreqForm::ClearAll1Click()
 
 void TQuorvelRadioFreqForm::InsertLine1Click()
 {
-    editChannels([](ChannelTexts &texts, int current) {
+    editChannels(QStringLiteral("Insert Line"), [](ChannelTexts &texts, int current) {
         insertLine(texts, current);
         return current;
     });
@@ -288,7 +293,7 @@ void TQuorvelRadioFreqForm::InsertLine1Click()
 
 void TQuorvelRadioFreqForm::DeleteLine1Click()
 {
-    editChannels([](ChannelTexts &texts, int current) {
+    editChannels(QStringLiteral("Delete Line"), [](ChannelTexts &texts, int current) {
         deleteLine(texts, current);
         return current;
     });
@@ -296,37 +301,72 @@ void TQuorvelRadioFreqForm::DeleteLine1Click()
 
 void TQuorvelRadioFreqForm::MoveUp1Click()
 {
-    editChannels([](ChannelTexts &texts, int current) { return moveUp(texts, current); });
+    editChannels(QStringLiteral("Move Up"),
+                 [](ChannelTexts &texts, int current) { return moveUp(texts, current); });
 }
 
 void TQuorvelRadioFreqForm::MoveDown1Click()
 {
-    editChannels([](ChannelTexts &texts, int current) { return moveDown(texts, current); });
+    editChannels(QStringLiteral("Move Down"),
+                 [](ChannelTexts &texts, int current) { return moveDown(texts, current); });
 }
 
 void TQuorvelRadioFreqForm::USAStandard1Click()
 {
-    editChannels([](ChannelTexts &texts, int current) {
+    editChannels(QStringLiteral("USA Standard"), [](ChannelTexts &texts, int current) {
         fillUsaStandard(texts);
         return current;
     });
+}
+
+void TQuorvelRadioFreqForm::Undo1Click()
+{
+    m_history->undo();
+}
+
+void TQuorvelRadioFreqForm::Redo1Click()
+{
+    m_history->redo();
+}
+
+void TQuorvelRadioFreqForm::SaveLog1Click()
+{
+    runCommand(this, [this] {
+        if (m_logFileName.isEmpty())
+            m_logFileName = GetMyDocumentsFolder() + QStringLiteral("QuorvelRadioFreq.log");
+        const QString path = askLogFileToSave(this, m_logFileName);
+        if (path.isEmpty())
+            return;
+        m_logFileName = path;
+        saveLogPane(*LogMemo, path);
+        Stat(QStringLiteral("Log saved to ") + path);
+    });
+}
+
+void TQuorvelRadioFreqForm::ClearLog1Click()
+{
+    LogMemo->clear();
 }
 
 TransferView TQuorvelRadioFreqForm::transferView()
 {
     TransferView view;
     view.channelText = [this](int channel) { return Grid->channelText(channel); };
-    view.setChannelText = [this](int channel, const QString &text) {
-        Grid->commitEditor();
-        Grid->setChannelText(channel, text);
-    };
     view.stat = [this](const QString &text) { Stat(text); };
     return view;
 }
 
 void TQuorvelRadioFreqForm::Download1Click()
 {
-    runCommand(this, [this] { runDownload(*m_link, selectedPortNumber(), transferView()); });
+    runCommand(this, [this] {
+        PlanHistory::Step download(*m_history, QStringLiteral("Download"));
+        TransferView view = transferView();
+        view.setChannelText = [this, &download](int channel, const QString &text) {
+            download.begin();
+            Grid->setChannelText(channel, text);
+        };
+        runDownload(*m_link, selectedPortNumber(), view);
+    });
     Grid->showEditor();
 }
 

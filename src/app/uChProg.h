@@ -17,6 +17,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class PlanHistory;
 class PortChooser;
 class PortsDialog;
 class ReceiverLink;
@@ -64,6 +65,10 @@ public Q_SLOTS:
     void MoveDown1Click();
     void DeleteLine1Click();
     void Ports1Click();
+    void Undo1Click();
+    void Redo1Click();
+    void SaveLog1Click();
+    void ClearLog1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -80,7 +85,7 @@ private:
     void buildMenus();
     QAction *addCommand(QMenu *menu, const QString &caption, const QKeySequence &shortcut,
                         void (TQuorvelRadioFreqForm::*command)(), const QString &name);
-    void editChannels(const std::function<int(ChannelTexts &, int)> &edit);
+    void editChannels(const QString &name, const std::function<int(ChannelTexts &, int)> &edit);
     TransferView transferView();
     void setTransferBusy(bool busy);
     QSize frameExtra() const;
@@ -103,9 +108,11 @@ private:
     QPushButton *btDownload = nullptr;
     QPushButton *btUpload = nullptr;
     ChannelGrid *Grid = nullptr;
+    PlanHistory *m_history = nullptr;
     QLabel *m_statusText = nullptr;
     QAction *Upload1 = nullptr;
     QAction *Download1 = nullptr;
+    QString m_logFileName; // where File > Save Log saved last in this run
 
     std::shared_ptr<const SerialPortLister> m_portLister;
     PortMap m_portMap;

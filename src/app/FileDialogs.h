@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The file dialogs of File > Open, File > Save and File > Save Log. Each starts at
+// `currentPath` and returns the chosen path, or an empty text when the user cancels.
+QString askFrequencyListToOpen(QWidget *parent, const QString &currentPath);
+QString askFrequencyListToSave(QWidget *parent, const QString &currentPath);
+QString askLogFileToSave(QWidget *parent, const QString &currentPath);
