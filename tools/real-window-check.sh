@@ -6,7 +6,7 @@
 #        tools/real-window-check.sh PROGRAM SHOT_DIR     (an installed program, e.g. /usr/bin/...:
 #                                                         the checks that need no test build)
 set -euo pipefail
-checks=(check_start_and_exit check_window_position)
+checks=(check_start_and_exit check_window_position check_undo_from_cell_editor)
 if [ -d "${1:?build folder or program}" ]; then
     build=$(cd "$1" && pwd)
     program="$build/src/app/QuorvelRadioFreq"
@@ -54,6 +54,35 @@ check_window_position() {
         [ "$got" = "$left $top $width $height " ] \
             || fail "stored $stored, written back ${got% }"
     done
+}
+
+# USA Standard, Clear All, typing into the cell editor, then Ctrl+Z twice (the typing, then
+# Clear All) and Ctrl+S: the saved list holds the USA plan.
+check_undo_from_cell_editor() {
+    export LC_ALL=C # a point as the decimal separator in the saved list
+    local list="$SESSION_DIR/plan.frq"
+    rm -f "$SETTINGS" "$list"
+    program_start "$program"
+    send_keys alt+u
+    send_keys alt+c
+    type_text 999
+    send_keys ctrl+z
+    send_keys ctrl+z
+    send_keys ctrl+s
+    local dialog
+    dialog=$(find_window '^Save to Frequency List File$') || fail "no save dialog appeared"
+    xdotool windowactivate --sync "$dialog" key --clearmodifiers ctrl+a
+    type_text "$list"
+    xdotool key Return
+    wait_for 10 test -s "$list" || fail "nothing was saved to $list"
+    local expected channel=0 frequency
+    expected=$(for frequency in 461.0250 461.0250 461.0750 461.1000 461.1500 462.1250 462.3750 \
+        462.4000 464.5000 464.5500 464.6000 464.6250 464.6500 464.7000 464.7250 464.7500; do
+        printf '%d %s\r\n' $((channel++)) "$frequency"
+    done | od -An -tx1)
+    [ "$(od -An -tx1 "$list")" = "$expected" ] \
+        || fail "the saved list is not the USA plan: $(tr -d '\r' <"$list" | tr '\n' ' ')"
+    program_close
 }
 
 # Typed into the cell editor and uploaded with Ctrl+U: the receiver gets channel 0 at

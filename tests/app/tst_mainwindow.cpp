@@ -12,6 +12,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -102,6 +103,13 @@ private Q_SLOTS:
     void fileTypesShowTheirFiles_data();
     void fileTypesShowTheirFiles();
     void exitClosesAndWritesSettings();
+    void menusHoldUndoRedoAndLogItems();
+    void undoAndRedoEachChange_data();
+    void undoAndRedoEachChange();
+    void undoFirstTakesBackTypingInCellEditor();
+    void saveLogWritesPaneAsShown_data();
+    void saveLogWritesPaneAsShown();
+    void clearLogEmptiesPaneOnly();
 
 private:
     ChannelGrid *grid() const { return m_form->findChild<ChannelGrid *>(QStringLiteral("Grid")); }
@@ -154,8 +162,8 @@ void TestMainWindow::typeIntoChannel(int channel, const QString &text)
     editor->selectAll();
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
-    // The editor hands its text over from the event loop.
-    QTRY_COMPARE(grid()->channelText(channel), text);
+    // The editor hands its text over to the cell from the event loop.
+    QTRY_COMPARE(grid()->item(channel, 1)->text(), text);
 }
 
 void TestMainWindow::setTexts(const QStringList &values)
@@ -226,6 +234,14 @@ void TestMainWindow::menuItems_data()
                                  << "D&elete Line" << QKeySequence(QStringLiteral("Ctrl+Del"));
     QTest::newRow("usa standard") << "USAStandard1"
                                   << "&USA Standard" << QKeySequence(QStringLiteral("Alt+U"));
+    QTest::newRow("undo") << "Undo1"
+                          << "Undo" << QKeySequence(QStringLiteral("Ctrl+Z"));
+    QTest::newRow("redo") << "Redo1"
+                          << "Redo" << QKeySequence(QStringLiteral("Ctrl+Y"));
+    QTest::newRow("save log") << "SaveLog1"
+                              << "Save &Log..." << QKeySequence();
+    QTest::newRow("clear log") << "ClearLog1"
+                               << "Clear &Log" << QKeySequence();
     QTest::newRow("upload") << "Upload1"
                             << "&Upload" << QKeySequence(QStringLiteral("Ctrl+U"));
     QTest::newRow("download") << "Download1"
@@ -368,6 +384,8 @@ void TestMainWindow::menuKeysFromEveryPlace_data()
     QTest::addColumn<int>("currentAfter");
     // What else shows that the command ran: "dialog: <title>", "status: <text>" or "closed".
     QTest::addColumn<QString>("seen");
+    // Menu items run before the keys are pressed.
+    QTest::addColumn<QStringList>("prepare");
 
     auto padded = [](QStringList list) {
         while (list.size() < ChannelCount)
@@ -412,12 +430,32 @@ void TestMainWindow::menuKeysFromEveryPlace_data()
         {"download", QKeySequence(Qt::CTRL | Qt::Key_D), 0, abc, 0,
          QStringLiteral("status: ERROR! Unable to download frequencies from GPS!")},
     };
+    struct HistoryCommand
+    {
+        const char *name;
+        QKeySequence keys;
+        QStringList prepare;
+        QStringList expected;
+    };
+    const QStringList cleared = padded({});
+    const QStringList clearAll = {QStringLiteral("ClearAll1")};
+    const QStringList clearAllUndone = {QStringLiteral("ClearAll1"), QStringLiteral("Undo1")};
+    const HistoryCommand historyCommands[] = {
+        {"undo", QKeySequence(Qt::CTRL | Qt::Key_Z), clearAll, abc},
+        {"redo", QKeySequence(Qt::CTRL | Qt::Key_Y), clearAllUndone, cleared},
+        {"redo by shift", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), clearAllUndone, cleared},
+    };
     for (const QString &place :
          {QStringLiteral("cell editor"), QStringLiteral("table"), QStringLiteral("log pane")}) {
         for (const Command &command : commands) {
             QTest::addRow("%s from the %s", command.name, qPrintable(place))
                 << place << command.keys << command.current << command.expected
-                << command.currentAfter << command.seen;
+                << command.currentAfter << command.seen << QStringList();
+        }
+        for (const HistoryCommand &command : historyCommands) {
+            QTest::addRow("%s from the %s", command.name, qPrintable(place))
+                << place << command.keys << 1 << command.expected << 1 << QString()
+                << command.prepare;
         }
     }
 }
@@ -430,6 +468,7 @@ void TestMainWindow::menuKeysFromEveryPlace()
     QFETCH(QStringList, expected);
     QFETCH(int, currentAfter);
     QFETCH(QString, seen);
+    QFETCH(QStringList, prepare);
 
     // Under X11 the keys go through the X server as a user's would, with X11's key bindings
     // in the editors; elsewhere Qt Test delivers them.
@@ -446,6 +485,8 @@ void TestMainWindow::menuKeysFromEveryPlace()
     m_form->findChild<QComboBox *>(QStringLiteral("cbCOM"))->setCurrentIndex(-1); // no port
     setTexts({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     grid()->setCurrentChannel(current);
+    for (const QString &name : prepare)
+        m_form->findChild<QAction *>(name)->trigger();
     QWidget *target = QApplication::focusWidget();
     if (place == QStringLiteral("table")) {
         target = grid();
@@ -747,6 +788,217 @@ void TestMainWindow::exitClosesAndWritesSettings()
     QVERIFY(content.indexOf("[FORM]") >= 0);
     QVERIFY(content.indexOf("[FORM]") < content.indexOf("[OPTIONS]"));
     QVERIFY(content.contains("COMPort=1"));
+}
+
+namespace {
+QStringList menuTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *item : menu->actions())
+        texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    return texts;
+}
+} // namespace
+
+void TestMainWindow::menusHoldUndoRedoAndLogItems()
+{
+    QCOMPARE(menuTexts(m_form->findChild<QMenu *>(QStringLiteral("File1"))),
+             QStringList({QStringLiteral("&Open..."), QStringLiteral("&Save"),
+                          QStringLiteral("Save &Log..."), QStringLiteral("E&xit")}));
+    QCOMPARE(menuTexts(m_form->findChild<QMenu *>(QStringLiteral("Edit1"))),
+             QStringList({QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("-"),
+                          QStringLiteral("Move &Up"), QStringLiteral("Move &Down"),
+                          QStringLiteral("&Clear All"), QStringLiteral("&Insert Line"),
+                          QStringLiteral("D&elete Line"), QStringLiteral("&USA Standard"),
+                          QStringLiteral("-"), QStringLiteral("Clear &Log")}));
+    QCOMPARE(action("Redo1")->shortcuts(),
+             QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+Y")),
+                                  QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+    // Nothing to undo or redo yet.
+    QVERIFY(!action("Undo1")->isEnabled());
+    QVERIFY(!action("Redo1")->isEnabled());
+}
+
+void TestMainWindow::undoAndRedoEachChange_data()
+{
+    // "typing", "open <file bytes>" or a menu item.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("currentAfter");
+    // The step's name in the menu; empty when the change is no step.
+    QTest::addColumn<QString>("name");
+
+    const auto plan = [](QStringList list) {
+        while (list.size() < ChannelCount)
+            list << QString();
+        return list;
+    };
+    const QString a = QStringLiteral("a"), b = QStringLiteral("b"), c = QStringLiteral("c");
+    QTest::newRow("typing") << "typing" << 1 << plan({a, QStringLiteral("x"), c}) << 1 << "Typing";
+    QTest::newRow("move up") << "MoveUp1" << 2 << plan({a, c, b}) << 1 << "Move Up";
+    QTest::newRow("move down") << "MoveDown1" << 0 << plan({b, a, c}) << 1 << "Move Down";
+    QTest::newRow("clear all") << "ClearAll1" << 1 << plan({}) << 1 << "Clear All";
+    QTest::newRow("insert line") << "InsertLine1" << 1 << plan({a, QString(), b, c}) << 1
+                                 << "Insert Line";
+    QTest::newRow("delete line") << "DeleteLine1" << 0 << plan({b, c}) << 0 << "Delete Line";
+    QTest::newRow("usa standard")
+        << "USAStandard1" << 5
+        << QStringLiteral("461.0250,461.0250,461.0750,461.1000,461.150,462.1250,462.3750,"
+                          "462.4000,464.5000,464.5500,464.6000,464.6250,464.6500,464.7000,"
+                          "464.7250,464.7500")
+               .split(QLatin1Char(','))
+        << 5 << "USA Standard";
+    QTest::newRow("open") << "open 1 462.5\r\n"
+                          << 0 << plan({a, QStringLiteral("462.5000"), c}) << 0 << "Open";
+    QTest::newRow("open stopped by a bad line")
+        << "open 3 462.5\r\nabc\r\n"
+        << 0 << plan({a, b, c, QStringLiteral("462.5000")}) << 0 << "Open";
+    QTest::newRow("move up on the first row is no step")
+        << "MoveUp1" << 0 << plan({a, b, c}) << 0 << QString();
+    QTest::newRow("typing the same text is no step")
+        << "typing" << 1 << plan({a, b, c}) << 1 << QString();
+}
+
+void TestMainWindow::undoAndRedoEachChange()
+{
+    QFETCH(QString, change);
+    QFETCH(int, current);
+    QFETCH(QStringList, after);
+    QFETCH(int, currentAfter);
+    QFETCH(QString, name);
+    QAction *undo = action("Undo1");
+    QAction *redo = action("Redo1");
+    setTexts({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    const QStringList before = texts();
+    grid()->setCurrentChannel(current);
+
+    if (change == QStringLiteral("typing")) {
+        typeIntoChannel(current, after.at(current));
+    } else if (change.startsWith(QStringLiteral("open "))) {
+        const QString path = m_home->path() + QStringLiteral("/list.frq");
+        QVERIFY(writeFileBytes(path, change.mid(5).toLatin1()));
+        handleNextModal([path](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            // A bad line ends the command with an error box.
+            handleNextModal([](QWidget *box) { qobject_cast<QMessageBox *>(box)->accept(); });
+            chooseFile(*dialog, path);
+        });
+        action("Open1")->trigger();
+    } else {
+        m_form->findChild<QAction *>(change)->trigger();
+    }
+    QCOMPARE(texts(), after);
+    QCOMPARE(grid()->currentChannel(), currentAfter);
+    if (name.isEmpty()) {
+        QVERIFY(!undo->isEnabled());
+        QCOMPARE(undo->text(), QStringLiteral("Undo"));
+        return;
+    }
+    QVERIFY(undo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("Undo ") + name);
+    QVERIFY(!redo->isEnabled());
+    QCOMPARE(redo->text(), QStringLiteral("Redo"));
+
+    undo->trigger();
+    QCOMPARE(texts(), before);
+    QCOMPARE(grid()->currentChannel(), current);
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(redo->isEnabled());
+    QCOMPARE(redo->text(), QStringLiteral("Redo ") + name);
+
+    redo->trigger();
+    QCOMPARE(texts(), after);
+    QCOMPARE(grid()->currentChannel(), currentAfter);
+    QCOMPARE(undo->text(), QStringLiteral("Undo ") + name);
+    QVERIFY(!redo->isEnabled());
+}
+
+void TestMainWindow::undoFirstTakesBackTypingInCellEditor()
+{
+    QAction *undo = action("Undo1");
+    QAction *redo = action("Redo1");
+    action("USAStandard1")->trigger();
+    const QStringList usa = texts();
+    action("ClearAll1")->trigger();
+    undo->trigger();
+    QVERIFY(redo->isEnabled());
+    grid()->setCurrentChannel(3);
+    auto *editor = qobject_cast<QLineEdit *>(grid()->indexWidget(grid()->currentIndex()));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("999")); // typed, not yet taken into the cell
+    QCOMPARE(undo->text(), QStringLiteral("Undo Typing"));
+    // Nothing can be redone on top of the typing.
+    QVERIFY(!redo->isEnabled());
+
+    QTest::keySequence(editor, QKeySequence(Qt::CTRL | Qt::Key_Z));
+
+    QCOMPARE(editor->text(), QStringLiteral("461.1000"));
+    QCOMPARE(texts(), usa);
+    QCOMPARE(undo->text(), QStringLiteral("Undo USA Standard"));
+    QCOMPARE(redo->text(), QStringLiteral("Redo Clear All"));
+    QVERIFY(redo->isEnabled());
+
+    QTest::keySequence(editor, QKeySequence(Qt::CTRL | Qt::Key_Z));
+
+    QCOMPARE(texts(), QStringList(ChannelCount, QString()));
+    QVERIFY(!undo->isEnabled());
+}
+
+void TestMainWindow::saveLogWritesPaneAsShown_data()
+{
+    QTest::addColumn<QStringList>("logged"); // the texts given to Log
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("UTF-8 lines with CR LF, non-breaking space kept")
+        << QStringList({QStringLiteral("first"),
+                        QString::fromUtf8("Gr\xc3\xbc\xc3\x9f"
+                                          "e\xc2\xa0\xc2\xb5\r\nthird"),
+                        QString()})
+        << QByteArray("first\r\nGr\xc3\xbc\xc3\x9f"
+                      "e\xc2\xa0\xc2\xb5\r\nthird\r\n\r\n");
+    QTest::newRow("an empty pane gives an empty file") << QStringList() << QByteArray();
+}
+
+void TestMainWindow::saveLogWritesPaneAsShown()
+{
+    QFETCH(QStringList, logged);
+    QFETCH(QByteArray, bytes);
+    logPane()->clear();
+    for (const QString &text : logged)
+        m_form->Log(text);
+    const QString path = m_home->path() + QStringLiteral("/session.log");
+    QString title;
+    handleNextModal([path, &title](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        title = dialog->windowTitle();
+        chooseFile(*dialog, path);
+    });
+
+    action("SaveLog1")->trigger();
+
+    QCOMPARE(title, QStringLiteral("Save Log"));
+    QCOMPARE(readFileBytes(path), bytes);
+    QVERIFY(QFileInfo(path).isFile());
+    QCOMPARE(statusText(*m_form), QStringLiteral("Log saved to ") + QDir::toNativeSeparators(path));
+}
+
+void TestMainWindow::clearLogEmptiesPaneOnly()
+{
+    action("USAStandard1")->trigger();
+    m_form->Log(QStringLiteral("one\r\ntwo"));
+
+    action("ClearLog1")->trigger();
+
+    QCOMPARE(logPane()->toPlainText(), QString());
+    QVERIFY(!logPane()->document()->isUndoAvailable());
+    // Not a change to the plan.
+    QCOMPARE(action("Undo1")->text(), QStringLiteral("Undo USA Standard"));
+    m_form->Log(QStringLiteral("three"));
+    QCOMPARE(logPane()->toPlainText(), QStringLiteral("three"));
 }
 
 QTEST_MAIN(TestMainWindow)

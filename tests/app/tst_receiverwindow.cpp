@@ -97,6 +97,7 @@ private Q_SLOTS:
     void downloadFillsTable_data();
     void downloadFillsTable();
     void uploadSendsUsaStandardAndDownloadBringsItBack();
+    void downloadIsOneUndoStepAfterTypingDuringWait();
     void uploadSendsTextStillInCellEditor();
     void silentReceiverFailsBothTransfers();
     void replyLength_data();
@@ -288,6 +289,41 @@ void TestReceiverWindow::uploadSendsUsaStandardAndDownloadBringsItBack()
                             "462.4000 464.5000 464.5500 464.6000 464.6250 464.6500 464.7000 "
                             "464.7250 464.7500")
                  .split(QLatin1Char(' ')));
+}
+
+void TestReceiverWindow::downloadIsOneUndoStepAfterTypingDuringWait()
+{
+    QVERIFY(startReceiver({}));
+    setTexts(untouchedPlan());
+    auto *undo = m_form->findChild<QAction *>(QStringLiteral("Undo1"));
+    auto *redo = m_form->findChild<QAction *>(QStringLiteral("Redo1"));
+    const QString typed = QStringLiteral("455.5000");
+    duringNextTransfer([&] {
+        grid()->setCurrentChannel(3);
+        auto *editor = qobject_cast<QLineEdit *>(grid()->indexWidget(grid()->currentIndex()));
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+    });
+
+    run("Download1");
+
+    QCOMPARE(statusText(*m_form), Downloaded);
+    QCOMPARE(texts(), defaultPlan(4));
+    QCOMPARE(undo->text(), QStringLiteral("Undo Download"));
+    undo->trigger();
+    QStringList typedPlan = untouchedPlan();
+    typedPlan[3] = typed;
+    QCOMPARE(texts(), typedPlan);
+    QCOMPARE(undo->text(), QStringLiteral("Undo Typing"));
+    undo->trigger();
+    QCOMPARE(texts(), untouchedPlan());
+    QVERIFY(!undo->isEnabled());
+    redo->trigger();
+    redo->trigger();
+    QCOMPARE(texts(), defaultPlan(4));
+    QVERIFY(!redo->isEnabled());
 }
 
 void TestReceiverWindow::uploadSendsTextStillInCellEditor()
