@@ -1,6 +1,7 @@
 #include "LogPane.h"
 
 #include "support/Errors.h"
+#include "support/FileReplace.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -49,9 +50,16 @@ void saveLogPane(const QPlainTextEdit &pane, const QString &path)
             QStringLiteral("%1 log file \"%2\": %3")
                 .arg(QLatin1String(what), QDir::toNativeSeparators(path), reason));
     };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw failure("Cannot create", file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw failure("Cannot write", file.errorString());
+    QString reason;
+    const bool saved = retryFileReplace([&] {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            throw failure("Cannot create", file.errorString());
+        if (file.write(bytes) == bytes.size() && file.commit())
+            return true;
+        reason = file.errorString();
+        return false;
+    });
+    if (!saved)
+        throw failure("Cannot write", reason);
 }

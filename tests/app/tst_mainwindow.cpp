@@ -829,11 +829,7 @@ void TestMainWindow::undoAndRedoEachChange_data()
     // The step's name in the menu; empty when the change is no step.
     QTest::addColumn<QString>("name");
 
-    const auto plan = [](QStringList list) {
-        while (list.size() < ChannelCount)
-            list << QString();
-        return list;
-    };
+    const auto plan = [](const QStringList &list) { return listOf(channelTextsOf(list)); };
     const QString a = QStringLiteral("a"), b = QStringLiteral("b"), c = QStringLiteral("c");
     QTest::newRow("typing") << "typing" << 1 << plan({a, QStringLiteral("x"), c}) << 1 << "Typing";
     QTest::newRow("move up") << "MoveUp1" << 2 << plan({a, c, b}) << 1 << "Move Up";
@@ -842,13 +838,8 @@ void TestMainWindow::undoAndRedoEachChange_data()
     QTest::newRow("insert line") << "InsertLine1" << 1 << plan({a, QString(), b, c}) << 1
                                  << "Insert Line";
     QTest::newRow("delete line") << "DeleteLine1" << 0 << plan({b, c}) << 0 << "Delete Line";
-    QTest::newRow("usa standard")
-        << "USAStandard1" << 5
-        << QStringLiteral("461.0250,461.0250,461.0750,461.1000,461.150,462.1250,462.3750,"
-                          "462.4000,464.5000,464.5500,464.6000,464.6250,464.6500,464.7000,"
-                          "464.7250,464.7500")
-               .split(QLatin1Char(','))
-        << 5 << "USA Standard";
+    QTest::newRow("usa standard") << "USAStandard1" << 5 << usaStandardPlan() << 5
+                                  << "USA Standard";
     QTest::newRow("open") << "open 1 462.5\r\n"
                           << 0 << plan({a, QStringLiteral("462.5000"), c}) << 0 << "Open";
     QTest::newRow("open stopped by a bad line")

@@ -294,7 +294,8 @@ void TestReceiverWindow::uploadSendsUsaStandardAndDownloadBringsItBack()
 void TestReceiverWindow::downloadIsOneUndoStepAfterTypingDuringWait()
 {
     QVERIFY(startReceiver({}));
-    setTexts(untouchedPlan());
+    const QStringList mine = markedPlan(QStringLiteral("mine"));
+    setTexts(mine);
     auto *undo = m_form->findChild<QAction *>(QStringLiteral("Undo1"));
     auto *redo = m_form->findChild<QAction *>(QStringLiteral("Redo1"));
     const QString typed = QStringLiteral("455.5000");
@@ -313,12 +314,12 @@ void TestReceiverWindow::downloadIsOneUndoStepAfterTypingDuringWait()
     QCOMPARE(texts(), defaultPlan(4));
     QCOMPARE(undo->text(), QStringLiteral("Undo Download"));
     undo->trigger();
-    QStringList typedPlan = untouchedPlan();
+    QStringList typedPlan = mine;
     typedPlan[3] = typed;
     QCOMPARE(texts(), typedPlan);
     QCOMPARE(undo->text(), QStringLiteral("Undo Typing"));
     undo->trigger();
-    QCOMPARE(texts(), untouchedPlan());
+    QCOMPARE(texts(), mine);
     QVERIFY(!undo->isEnabled());
     redo->trigger();
     redo->trigger();
