@@ -5,6 +5,7 @@
 #include "app/ChannelGrid.h"
 #include "app/uChProg.h"
 #include "radio/CommandFrame.h"
+#include "support/uUtility.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSerialPort>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -122,6 +124,7 @@ void WindowBench::run(BenchReport &report)
 
     measureDownloads(report);
     measureUploads(report);
+    measureParts(report);
     measureSilentUpload(report);
     measureLateness(report);
     measureLogCost(report);
@@ -223,6 +226,30 @@ void WindowBench::measureUploads(BenchReport &report)
                     .arg(wireMs, 0, 'f', 1)
                     .arg(*std::min_element(gaps.begin(), gaps.end()), 0, 'f', 2)
                     .arg(*std::max_element(gaps.begin(), gaps.end()), 0, 'f', 2));
+}
+
+// What the time between two channels is made of, outside the program: the pause alone and a
+// bare open and close of the port.
+void WindowBench::measureParts(BenchReport &report)
+{
+    constexpr int Runs = 20;
+    QList<double> pauses;
+    QList<double> portCycles;
+    QSerialPort port(m_timedReceiver.devicePath());
+    for (int i = 0; i < Runs; ++i) {
+        qint64 startNs = steadyNs();
+        Delay(PauseMs / 1000);
+        pauses << millisecondsSince(startNs) - PauseMs;
+        startNs = steadyNs();
+        if (port.open(QIODevice::ReadWrite))
+            port.close();
+        portCycles << millisecondsSince(startNs);
+    }
+    report.note(QStringLiteral("parts: the 0.025 s pause ends %1 ms late; a bare QSerialPort open "
+                               "and close takes %2 ms (medians of %3)")
+                    .arg(median(pauses), 0, 'f', 3)
+                    .arg(median(portCycles), 0, 'f', 3)
+                    .arg(Runs));
 }
 
 void WindowBench::measureSilentUpload(BenchReport &report)

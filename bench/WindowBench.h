@@ -45,6 +45,7 @@ private:
     void measureLateness(BenchReport &report);
     void measureLogCost(BenchReport &report);
     void measureMemory(BenchReport &report, qint64 startedRss);
+    void measureParts(BenchReport &report);
 
     bool download(int comNumber);
     void log(int calls);
