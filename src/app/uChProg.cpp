@@ -306,10 +306,10 @@ TransferView TQuorvelRadioFreqForm::transferView()
 {
     TransferView view;
     view.channelText = [this](int channel) { return Grid->channelText(channel); };
-    view.setChannelText = [this](int channel, const QString &text) {
-        Grid->commitEditor();
-        Grid->setChannelText(channel, text);
-    };
+    // No commit of the open editor per cell: closing it hands the focus back to the table, which
+    // opens a new one each time. An open editor takes the new text of its cell by itself.
+    view.setChannelText
+        = [this](int channel, const QString &text) { Grid->setChannelText(channel, text); };
     view.stat = [this](const QString &text) { Stat(text); };
     return view;
 }
