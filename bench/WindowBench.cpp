@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QSerialPort>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTimer>
 
 #include <algorithm>
@@ -245,11 +246,17 @@ void WindowBench::measureParts(BenchReport &report)
             port.close();
         portCycles << millisecondsSince(startNs);
     }
-    report.note(QStringLiteral("parts: the 0.025 s pause ends %1 ms late; a bare QSerialPort open "
-                               "and close takes %2 ms (medians of %3)")
-                    .arg(median(pauses), 0, 'f', 3)
-                    .arg(median(portCycles), 0, 'f', 3)
-                    .arg(Runs));
+    // QSerialPort writes and syncs a lock file there at each open and removes it at each close:
+    // cheap on a tmpfs, a disk write on anything else.
+    const QString lockFolder = QStringLiteral("/var/lock");
+    report.note(
+        QStringLiteral("parts: the 0.025 s pause ends %1 ms late; a bare QSerialPort open "
+                       "and close takes %2 ms (medians of %3; its lock file goes to %4 "
+                       "on %5)")
+            .arg(median(pauses), 0, 'f', 3)
+            .arg(median(portCycles), 0, 'f', 3)
+            .arg(Runs)
+            .arg(lockFolder, QString::fromLatin1(QStorageInfo(lockFolder).fileSystemType())));
 }
 
 void WindowBench::measureSilentUpload(BenchReport &report)
