@@ -326,6 +326,7 @@ void WindowBench::measureMemory(BenchReport &report, qint64 startedRss)
     constexpr double Goal = 1.3;
     while (m_downloads < m_counts.totalDownloads && !m_failed)
         m_failed = !download(1);
+    const qint64 afterDownloads = residentBytes();
     log(m_counts.totalLogCalls - m_logCalls);
     if (m_failed) {
         report.addMissing(figure, Goal, QStringLiteral("a Download failed"));
@@ -333,7 +334,9 @@ void WindowBench::measureMemory(BenchReport &report, qint64 startedRss)
     }
     const qint64 rss = residentBytes();
     report.add(figure, double(rss) / startedRss, Goal);
-    report.note(QStringLiteral("memory: %1 MiB just started, %2 MiB at the end")
+    report.note(QStringLiteral("memory: %1 MiB just started, %2 MiB after the Downloads, %3 MiB "
+                               "at the end")
                     .arg(startedRss / 1048576.0, 0, 'f', 1)
+                    .arg(afterDownloads / 1048576.0, 0, 'f', 1)
                     .arg(rss / 1048576.0, 0, 'f', 1));
 }
