@@ -1,17 +1,30 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test offscreen, then checks the real window under Xvfb.
+# With --sanitize the same runs on a clang build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, in its own folder build-sanitize.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/debian-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
+build=build
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "${1:-}" = "--sanitize" ]; then
+    ensure_packages "${SANITIZE_PACKAGES[@]}"
+    build=build-sanitize
+    options=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DQUORVEL_SANITIZE=ON)
+    # Any report ends the program with an error, so a test that trips one fails.
+    export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
 # In CI a compiler warning fails the build.
-werror=OFF
-[ -n "${CI:-}" ] && werror=ON
+[ -n "${CI:-}" ] && options+=(-DQUORVEL_WERROR=ON)
+command -v ccache >/dev/null && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
 # A build folder made by an older script with another generator is made anew.
-grep -qs 'CMAKE_GENERATOR:INTERNAL=Ninja' build/CMakeCache.txt || rm -rf build
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=$werror >/dev/null
-cmake --build build -j2
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j2
-tools/real-window-check.sh build
+grep -qs 'CMAKE_GENERATOR:INTERNAL=Ninja' $build/CMakeCache.txt || rm -rf $build
+cmake -S . -B $build -G Ninja "${options[@]}" >/dev/null
+cmake --build $build -j2
+QT_QPA_PLATFORM=offscreen ctest --test-dir $build --output-on-failure -j2
+tools/real-window-check.sh $build
 bench/run --quick

@@ -1,39 +1,105 @@
 #!/usr/bin/env bash
-# Starts the real program in a virtual X display, as a user would: dismisses the start-up
-# warning, takes a screenshot of the main window, closes it with Alt+X and checks that the
-# settings file was written. Usage: tools/real-window-check.sh BUILD_DIR
+# Checks the real program in a virtual X display with a real window manager, as a user would
+# use it: real key events through the X server, X11's own key bindings in the editors.
+# Saves a screenshot of the main window to BUILD_DIR/screenshots/main-window.png.
+# Usage: tools/real-window-check.sh BUILD_DIR            (the program built there: every check)
+#        tools/real-window-check.sh PROGRAM SHOT_DIR     (an installed program, e.g. /usr/bin/...:
+#                                                         the checks that need no test build)
 set -euo pipefail
-build=$(cd "${1:?build folder}" && pwd)
-program="$build/src/app/QuorvelRadioFreq"
-shots="$build/screenshots"
-mkdir -p "$shots"
-
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config"
-export QT_QPA_PLATFORM=xcb PROGRAM="$program" SHOTS="$shots"
-settings="$XDG_DATA_HOME/QuorvelRadioFreq/Settings.ini"
-
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
-    set -euo pipefail
-    "$PROGRAM" & pid=$!
-    box=$(timeout 30 xdotool search --sync --name "^Information$" | head -n1)
-    xdotool windowfocus --sync "$box" key Return
-    main=$(timeout 30 xdotool search --sync --onlyvisible --name "Quorvel\+ GPS Radio Frequency Programmer" | head -n1)
-    sleep 1
-    import -window "$main" "$SHOTS/main-window.png"
-    xdotool windowfocus --sync "$main" key alt+x
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-    if kill -0 "$pid" 2>/dev/null; then kill "$pid"; echo "the window did not close on Alt+X" >&2; exit 1; fi
-    wait "$pid"
-'
-
-[ -f "$settings" ] || { echo "no settings file was written at $settings" >&2; exit 1; }
-sections=$(grep -o '^\[[A-Z]*\]' "$settings" | tr -d '\n')
-if [ "$sections" != "[FORM][OPTIONS]" ]; then
-    echo "settings file sections are $sections, expected [FORM][OPTIONS]" >&2
-    cat "$settings" >&2
-    exit 1
+checks=(check_start_and_exit check_window_position)
+if [ -d "${1:?build folder or program}" ]; then
+    build=$(cd "$1" && pwd)
+    program="$build/src/app/QuorvelRadioFreq"
+    simulator="$build/tools/receiver-sim/receiver-sim"
+    shots="$build/screenshots"
+    checks+=(check_upload_key_from_cell_editor check_menu_keys)
+else
+    program=$(realpath "$1")
+    shots=$(realpath -m "${2:?screenshot folder}")
 fi
+[ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
+mkdir -p "$shots"
+source "$(dirname "$0")/xvfb-session.sh"
+
+write_settings() {
+    mkdir -p "$(dirname "$SETTINGS")"
+    printf "$@" >"$SETTINGS"
+}
+
+# Start, screenshot, Alt+X: the close sequence writes the settings file.
+check_start_and_exit() {
+    rm -f "$SETTINGS"
+    program_start "$program"
+    sleep 1 # let the window draw before the picture is taken
+    screenshot "$shots/main-window.png"
+    program_close
+    [ -f "$SETTINGS" ] || fail "no settings file was written at $SETTINGS"
+    local sections
+    sections=$(grep -o '^\[[A-Z]*\]' "$SETTINGS" | tr -d '\n')
+    [ "$sections" = "[FORM][OPTIONS]" ] || fail "sections are $sections, not [FORM][OPTIONS]"
+}
+
+# A start and a close without moving the window give back the stored position and size
+# exactly, also the corner 0,0.
+check_window_position() {
+    local stored
+    for stored in "0 0 600 500" "137 91 640 480"; do
+        read -r left top width height <<<"$stored"
+        write_settings '[FORM]\nLeft=%s\nTop=%s\nWidth=%s\nHeight=%s\n' \
+            "$left" "$top" "$width" "$height"
+        program_start "$program"
+        program_close
+        local got
+        got=$(grep -E '^(Left|Top|Width|Height)=' "$SETTINGS" | cut -d= -f2 | tr '\n' ' ')
+        [ "$got" = "$left $top $width $height " ] \
+            || fail "stored $stored, written back ${got% }"
+    done
+}
+
+# Typed into the cell editor and uploaded with Ctrl+U: the receiver gets channel 0 at
+# 461.0375 MHz (code 36883). X11's line edit binds Ctrl+U to "delete the line".
+check_upload_key_from_cell_editor() {
+    local record="$SESSION_DIR/frames.txt" device="$SESSION_DIR/receiver"
+    "$simulator" --link "$device" --record "$record" >/dev/null 2>"$SESSION_DIR/sim.log" &
+    local sim_pid=$!
+    started "$sim_pid"
+    wait_for 10 test -e "$device" || fail "the receiver simulator did not start"
+    write_settings '[PORTS]\nCOM1=%s\n[OPTIONS]\nCOMPort=1\n' "$device"
+    program_start "$program"
+    send_keys ctrl+a # the editor is open on channel 0
+    type_text 461.0375
+    send_keys ctrl+u
+    local expected="24 24 56 53 1B 09 40 84 7B 03 00 00 13 90 3F 17 0D 0A"
+    wait_for 10 grep -qx "$expected" "$record" \
+        || fail "the receiver got $(cat "$record" 2>/dev/null || echo nothing), not $expected"
+    program_close
+    kill "$sim_pid"
+    wait "$sim_pid" || true
+}
+
+# Every menu key from the cell editor and the log pane, with X11's key bindings.
+check_menu_keys() {
+    timeout 300 "$build/tests/app/tst_mainwindow" menuKeysFromEveryPlace >"$SESSION_DIR/keys.log" 2>&1 \
+        || { grep -E '^(FAIL|   )' "$SESSION_DIR/keys.log" >&2; fail "menu keys under X11"; }
+}
+
+session_start
+passed=0 failed=0
+for check in "${checks[@]}"; do
+    # Not in a condition, so that set -e holds inside the check.
+    set +e
+    (set -e; "$check")
+    status=$?
+    set -e
+    stop_started
+    if [ "$status" -eq 0 ]; then
+        passed=$((passed + 1))
+        echo "PASS: $check"
+    else
+        failed=$((failed + 1))
+        echo "FAIL: $check" >&2
+    fi
+done
 echo "screenshot: $shots/main-window.png"
-echo "window: 1 passed, 0 failed"
+echo "window: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,10 +1,34 @@
 #include "EditMenuKeys.h"
 
+#include <QAction>
 #include <QKeyEvent>
-#include <QWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace {
-class EditMenuKeysFilter : public QObject
+bool isMenuKey(const QWidget *widget, const QKeyEvent *key)
+{
+    const auto *window = qobject_cast<const QMainWindow *>(widget->window());
+    const auto *menuBar = window ? qobject_cast<const QMenuBar *>(window->menuWidget()) : nullptr;
+    if (!menuBar)
+        return false;
+    // The keypad's Insert and Delete are the same keys to a shortcut.
+    const QKeySequence pressed(
+        QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    for (const QAction *title : menuBar->actions()) {
+        const QMenu *menu = title->menu();
+        if (!menu)
+            continue;
+        for (const QAction *item : menu->actions()) {
+            if (item->shortcuts().contains(pressed))
+                return true;
+        }
+    }
+    return false;
+}
+
+class MenuKeysFilter : public QObject
 {
 public:
     using QObject::QObject;
@@ -12,12 +36,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::ShortcutOverride) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->modifiers() == Qt::ControlModifier
-                && (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete)) {
-                // Not taken by the editor, so the menu's shortcut fires.
-                event->ignore();
+        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+            if (isMenuKey(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event))) {
+                // Not overridden, so the menu's shortcut fires. The key press itself arrives
+                // only when the item is disabled (during a transfer): it is spent, so neither
+                // the widget's own binding nor a parent's acts on it.
+                event->setAccepted(event->type() == QEvent::KeyPress);
                 return true;
             }
         }
@@ -26,7 +50,7 @@ protected:
 };
 } // namespace
 
-void leaveEditMenuKeysToMenu(QWidget *editor)
+void leaveMenuKeysToMenu(QWidget *widget)
 {
-    editor->installEventFilter(new EditMenuKeysFilter(editor));
+    widget->installEventFilter(new MenuKeysFilter(widget));
 }

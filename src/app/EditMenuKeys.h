@@ -2,6 +2,8 @@
 
 class QWidget;
 
-// Text editors claim Ctrl+Insert (copy) and Ctrl+Delete (delete word) for themselves; in this
-// window those keys belong to the Edit menu, whichever widget has the focus.
-void leaveEditMenuKeysToMenu(QWidget *editor);
+// Text editors bind keys of their own (Ctrl+Insert copies, Ctrl+Delete deletes a word; with X11
+// bindings Ctrl+U deletes the line and Ctrl+D a character). In this window a key that a menu
+// item holds belongs to that item, whichever widget has the focus: `widget` leaves every key of
+// its window's menus to the menus.
+void leaveMenuKeysToMenu(QWidget *widget);

@@ -9,6 +9,6 @@ QWidget *FrequencyCellDelegate::createEditor(QWidget *parent, const QStyleOption
 {
     auto *editor = new QLineEdit(parent);
     editor->setFrame(false);
-    leaveEditMenuKeysToMenu(editor);
+    leaveMenuKeysToMenu(editor);
     return editor;
 }

@@ -4,14 +4,18 @@
 #include <QPainter>
 #include <QPainterPath>
 
-QPixmap quorvelLogo()
-{
-    constexpr int Width = 84;
-    constexpr int Height = 36;
-    QPixmap pixmap(Width, Height);
-    pixmap.fill(Qt::transparent);
+namespace {
+constexpr int Width = 84;
+constexpr int Height = 36;
+} // namespace
 
-    QPainter painter(&pixmap);
+QSize quorvelLogoSize()
+{
+    return {Width, Height};
+}
+
+void paintQuorvelLogo(QPainter &painter)
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor deepBlue(0x1d, 0x4e, 0x89);
     painter.setPen(Qt::NoPen);
@@ -31,5 +35,13 @@ QPixmap quorvelLogo()
     painter.setPen(Qt::white);
     painter.drawText(QRectF(20, 4, Width - 22, Height - 8), Qt::AlignCenter,
                      QStringLiteral("Quorvel"));
+}
+
+QPixmap quorvelLogo()
+{
+    QPixmap pixmap(Width, Height);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintQuorvelLogo(painter);
     return pixmap;
 }

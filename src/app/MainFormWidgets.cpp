@@ -43,6 +43,7 @@ void TQuorvelRadioFreqForm::buildWidgets()
     tsFreq = new QWidget;
     tsFreq->setObjectName(QStringLiteral("tsFreq"));
     Grid = new ChannelGrid(tsFreq);
+    leaveMenuKeysToMenu(Grid);
     auto *freqLayout = new QVBoxLayout(tsFreq);
     freqLayout->setContentsMargins(3, 3, 3, 3);
     freqLayout->addWidget(Grid);
@@ -54,7 +55,10 @@ void TQuorvelRadioFreqForm::buildWidgets()
     LogMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     LogMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     LogMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    leaveEditMenuKeysToMenu(LogMemo);
+    // Every append and trim would otherwise be kept for undo: memory would grow without end
+    // and Ctrl+Z would bring trimmed lines back.
+    LogMemo->setUndoRedoEnabled(false);
+    leaveMenuKeysToMenu(LogMemo);
     auto *logLayout = new QVBoxLayout(tsLog);
     logLayout->setContentsMargins(0, 0, 0, 0);
     logLayout->addWidget(LogMemo);

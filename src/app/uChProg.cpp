@@ -25,10 +25,14 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <limits>
+
 namespace {
 constexpr int PortCount = 64;
 constexpr int MinimumOuterWidth = 535;
 constexpr int MinimumOuterHeight = 435;
+// Stands for a position the settings file does not hold; no screen reaches it.
+constexpr int NotStored = std::numeric_limits<int>::min();
 
 const QString FormSection = QStringLiteral("FORM");
 const QString OptionsSection = QStringLiteral("OPTIONS");
@@ -123,11 +127,14 @@ void TQuorvelRadioFreqForm::readSettings()
     // A folder or a FIFO at the settings path gives every default; say why.
     if (const QString problem = ini.problem(); !problem.isEmpty())
         LogError(problem);
-    const int left = ini.ReadInteger(FormSection, QStringLiteral("Left"), x());
-    if (left != x())
+    // A missing position keeps the current one, left to the window manager. A stored one is
+    // applied even when it equals the current one (0,0 before the first show): only a position
+    // that was set keeps the window manager from placing the window elsewhere.
+    const int left = ini.ReadInteger(FormSection, QStringLiteral("Left"), NotStored);
+    if (left != NotStored)
         move(left, y());
-    const int top = ini.ReadInteger(FormSection, QStringLiteral("Top"), y());
-    if (top != y())
+    const int top = ini.ReadInteger(FormSection, QStringLiteral("Top"), NotStored);
+    if (top != NotStored)
         move(x(), top);
     const QSize outer = frameGeometry().size();
     setOuterWidth(ini.ReadInteger(FormSection, QStringLiteral("Width"), outer.width()));

@@ -17,17 +17,17 @@ QString channelLabel(int channel)
     return QStringLiteral(" CH ") + IntToStrZ(channel, 2);
 }
 
-long double frequencyValue(const QString &cellText)
+Decimal frequencyValue(const QString &cellText)
 {
-    return StrToFloatDef(cellText, 0);
+    return StrToFloatDef(cellText, Decimal());
 }
 
-bool isValidFrequency(long double megahertz)
+bool isValidFrequency(const Decimal &megahertz)
 {
-    return FloatBetween(megahertz, 100, 800);
+    return FloatBetween(megahertz, Decimal(100), Decimal(800));
 }
 
-QString frequencyText(long double megahertz)
+QString frequencyText(const Decimal &megahertz)
 {
     return FloatToFixed(megahertz, 4);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Decimal.h"
+
 #include <QString>
 
 #include <array>
@@ -14,11 +16,11 @@ QString frequencyHeaderText(); // "Frequency"
 QString channelLabel(int channel); // " CH 00" .. " CH 15"
 
 // The value of a cell: the leading number of its text, 0 when there is none.
-long double frequencyValue(const QString &cellText);
+Decimal frequencyValue(const QString &cellText);
 // 100 to 800 MHz inclusive, tested on the value before any rounding.
-bool isValidFrequency(long double megahertz);
+bool isValidFrequency(const Decimal &megahertz);
 // How the program writes a frequency into a cell or a file: four decimals.
-QString frequencyText(long double megahertz);
+QString frequencyText(const Decimal &megahertz);
 
 // Editing commands. `channel` is the current channel (0..15); the Move commands return the
 // channel that is current afterwards.
@@ -27,5 +29,6 @@ void insertLine(ChannelTexts &texts, int channel);
 void deleteLine(ChannelTexts &texts, int channel);
 int moveUp(ChannelTexts &texts, int channel);
 int moveDown(ChannelTexts &texts, int channel);
-// Overwrites all 16 texts with the US standard list, each piece unchanged.
+// Overwrites all 16 texts with the US standard list, each piece unchanged but for the locale's
+// decimal separator.
 void fillUsaStandard(ChannelTexts &texts);

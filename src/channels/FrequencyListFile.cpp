@@ -2,6 +2,7 @@
 
 #include "support/Errors.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,10 +14,60 @@ QString failure(const char *what, const QString &path, const QString &reason)
     return QStringLiteral("%1 frequency list file \"%2\": %3")
         .arg(QLatin1String(what), QDir::toNativeSeparators(path), reason);
 }
+
+QByteArray listBytes(const ChannelTexts &texts)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    writeFrequencyList(buffer, texts);
+    return buffer.data();
+}
+
+// A write that stops short (disk full, file size limit) is repeated for the rest: only the
+// failing call leaves the system's reason behind, a short one leaves "Unknown error".
+bool writeAll(QFileDevice &file, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return file.flush();
+}
+
+// A shared folder, or a file handed to the user, may let the user write the file but not
+// create the temporary file beside it: the list is then written into the file itself, and a
+// failed write puts the previous bytes back.
+void rewriteInPlace(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        throw InputOutputError(failure("Cannot create", path, file.errorString()));
+    const QByteArray previous = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw InputOutputError(failure("Cannot read", path, file.errorString()));
+    if (file.seek(0) && writeAll(file, bytes) && file.resize(bytes.size()))
+        return;
+    const QString reason = file.errorString();
+    file.unsetError();
+    if (!file.seek(0) || !writeAll(file, previous) || !file.resize(previous.size()))
+        throw InputOutputError(
+            failure("Cannot write", path,
+                    reason + QStringLiteral("; restoring the previous list failed: ")
+                        + file.errorString()));
+    throw InputOutputError(failure("Cannot write", path, reason));
+}
 } // namespace
 
 void loadFrequencyListFile(const QString &path, ChannelTexts &texts)
 {
+    // Opening a FIFO or a device would wait for a writer and freeze the window.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw InputOutputError(QDir::toNativeSeparators(path)
+                               + QStringLiteral(" is not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw InputOutputError(failure("Cannot open", path, file.errorString()));
@@ -29,25 +80,23 @@ void loadFrequencyListFile(const QString &path, ChannelTexts &texts)
 
 void saveFrequencyListFile(const QString &path, const ChannelTexts &texts)
 {
-    // QSaveFile writes a temporary file beside the target and renames it over the old file only
-    // on commit, so a failed save leaves the previous list untouched.
-    // The rename would replace a read-only file (for root, even writing into it succeeds):
-    // a file its owner may not write stays as it is.
+    // The rename of a save file would replace a read-only file (for root, even writing into it
+    // succeeds): a file its owner may not write stays as it is.
     const QFileInfo existing(path);
     if (existing.isFile() && !existing.permission(QFileDevice::WriteOwner))
         throw InputOutputError(
             failure("Cannot create", path, QStringLiteral("the file is read-only")));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw InputOutputError(failure("Cannot create", path, file.errorString()));
-    try {
-        writeFrequencyList(file, texts);
-    } catch (const InputOutputError &error) {
-        file.cancelWriting();
-        throw InputOutputError(failure("Cannot write", path, error.message()));
+    const QByteArray bytes = listBytes(texts);
+    if (existing.isFile() && existing.isWritable()
+        && !QFileInfo(existing.absolutePath()).isWritable()) {
+        rewriteInPlace(path, bytes);
+        return;
     }
-    // commit() overlooks a failure to flush the last buffered bytes and would then put a
-    // truncated file in place of the old one: flush first and check it.
-    if (!file.flush() || !file.commit())
+    // QSaveFile writes a temporary file beside the target and renames it over the old file only
+    // on commit, so a failed save leaves the previous list untouched.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw InputOutputError(failure("Cannot create", path, file.errorString()));
+    if (!writeAll(file, bytes) || !file.commit())
         throw InputOutputError(failure("Cannot write", path, file.errorString()));
 }

@@ -1,4 +1,5 @@
 #include "channels/FrequencyListFile.h"
+#include "channels/ListFileText.h"
 #include "support/Errors.h"
 
 #include <QIODevice>
@@ -7,12 +8,12 @@ void writeFrequencyList(QIODevice &device, const ChannelTexts &texts)
 {
     QString lines;
     for (int channel = 0; channel < ChannelCount; ++channel) {
-        const long double value = frequencyValue(texts[std::size_t(channel)]);
+        const Decimal value = frequencyValue(texts[std::size_t(channel)]);
         if (isValidFrequency(value))
             lines += QString::number(channel) + QLatin1Char(' ') + frequencyText(value)
                 + QStringLiteral("\r\n");
     }
-    const QByteArray bytes = lines.toLatin1();
+    const QByteArray bytes = encodeListText(lines);
     if (device.write(bytes) != bytes.size())
         throw InputOutputError(device.errorString());
 }

@@ -33,7 +33,7 @@ bool CommandExchange::GPS_SendCmd(const QByteArray &S, int N, QByteArray &R)
     LogMessage(QStringLiteral("Send \r\n") + HexDump(S));
     m_port.PutString(S);
 
-    long double elapsed = 0;
+    double elapsed = 0;
     const bool done = waitForReply(clock, N, elapsed);
     if (N <= 0) {
         R.clear();
@@ -46,11 +46,11 @@ bool CommandExchange::GPS_SendCmd(const QByteArray &S, int N, QByteArray &R)
     return done;
 }
 
-bool CommandExchange::waitForReply(const QElapsedTimer &clock, int N, long double &elapsedSeconds)
+bool CommandExchange::waitForReply(const QElapsedTimer &clock, int N, double &elapsedSeconds)
 {
     if (N <= 0) {
         QCoreApplication::processEvents();
-        elapsedSeconds = clock.nsecsElapsed() / 1e9L;
+        elapsedSeconds = clock.nsecsElapsed() / 1e9;
         return true;
     }
 
@@ -74,7 +74,7 @@ bool CommandExchange::waitForReply(const QElapsedTimer &clock, int N, long doubl
     bool done = false;
     for (;;) {
         const qint64 elapsedNs = clock.nsecsElapsed();
-        elapsedSeconds = elapsedNs / 1e9L;
+        elapsedSeconds = elapsedNs / 1e9;
         done = InputBuffer.size() >= N;
         if (done || elapsedNs > ReplyTimeLimitNs || m_abortRequested || !m_port.isOpen())
             break;

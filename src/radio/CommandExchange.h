@@ -35,7 +35,7 @@ public:
     void abort();
 
 private:
-    bool waitForReply(const QElapsedTimer &clock, int N, long double &elapsedSeconds);
+    bool waitForReply(const QElapsedTimer &clock, int N, double &elapsedSeconds);
 
     TComPort &m_port;
     QByteArray InputBuffer;

@@ -66,7 +66,7 @@ bool ReceiverLink::openPort(int COMPort)
     return false;
 }
 
-bool ReceiverLink::GPS_ReadRadioFrequencies(int COMPort, QVector<long double> &frq)
+bool ReceiverLink::GPS_ReadRadioFrequencies(int COMPort, QVector<Decimal> &frq)
 {
     if (refusedWhileRunning())
         return false;
@@ -96,7 +96,7 @@ bool ReceiverLink::GPS_ReadRadioFrequencies(int COMPort, QVector<long double> &f
     return true;
 }
 
-bool ReceiverLink::GPS_SetRadioFrequencies(int COMPort, int Ch, long double F)
+bool ReceiverLink::GPS_SetRadioFrequencies(int COMPort, int Ch, Decimal F)
 {
     if (refusedWhileRunning())
         return false;

@@ -2,6 +2,7 @@
 
 #include "radio/CommandExchange.h"
 #include "radio/TComPort.h"
+#include "support/Decimal.h"
 
 #include <QObject>
 #include <QVector>
@@ -30,9 +31,9 @@ public:
     void setDirectLog(DirectLog log) { m_directLog = std::move(log); }
 
     // `frq` must hold 16 entries; it is overwritten only when all 16 were read.
-    bool GPS_ReadRadioFrequencies(int COMPort, QVector<long double> &frq);
+    bool GPS_ReadRadioFrequencies(int COMPort, QVector<Decimal> &frq);
     // True when the receiver answered the set command within the time limit.
-    bool GPS_SetRadioFrequencies(int COMPort, int Ch, long double F);
+    bool GPS_SetRadioFrequencies(int COMPort, int Ch, Decimal F);
 
     bool isBusy() const { return m_busyDepth > 0; }
     // Whether abort() ended the transfer that holds the link busy now.

@@ -2,9 +2,6 @@
 
 #include "channels/ChannelPlan.h"
 #include "radio/CommandFrame.h"
-#include "support/uUtility.h"
-
-#include <cmath>
 
 namespace {
 constexpr int FirstCodeOffset = 13;
@@ -25,14 +22,16 @@ QByteArray readFrequenciesPayload()
     return bytes({0x56, 0x53, 0x1B, 0x06, 0x40, 0x85, 0x7A, 0x00, 0x00, 0xBF});
 }
 
-long double codeToFrequency(quint16 code)
+Decimal codeToFrequency(quint16 code)
 {
-    return static_cast<long double>(code) * 12500.0L / 1000000.0L;
+    return Decimal(std::int64_t(code) * 125, -4);
 }
 
-QVector<long double> decodeChannelFrequencies(const QByteArray &reply)
+QVector<Decimal> decodeChannelFrequencies(const QByteArray &reply)
 {
-    QVector<long double> frequencies;
+    QVector<Decimal> frequencies;
+    if (reply.size() < FirstCodeOffset + 2 * ChannelCount)
+        return frequencies;
     frequencies.reserve(ChannelCount);
     for (int i = 0; i < ChannelCount; ++i) {
         const auto low = static_cast<quint8>(reply.at(FirstCodeOffset + 2 * i));
@@ -42,12 +41,14 @@ QVector<long double> decodeChannelFrequencies(const QByteArray &reply)
     return frequencies;
 }
 
-std::optional<quint16> frequencyCode(long double megahertz)
+std::optional<quint16> frequencyCode(const Decimal &megahertz)
 {
-    const long double steps = megahertz * 1000000.0L / 12500.0L;
-    if (std::isnan(steps) || steps < 1.0L || steps > 65535.0L)
+    // 1 000 000 / 12 500 is 80 exactly. The product of a value of at most 18 digits, as every
+    // text gives, always fits; one that does not is refused.
+    const std::optional<Decimal> steps = megahertz.multiplied(80);
+    if (!steps || *steps < Decimal(1) || *steps > Decimal(65535))
         return std::nullopt;
-    return static_cast<quint16>(roundHalfToEven(steps));
+    return static_cast<quint16>(steps->roundedHalfToEven().value_or(0));
 }
 
 QByteArray setFrequencyPayload(int channel, quint16 code)

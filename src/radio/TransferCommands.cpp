@@ -5,7 +5,7 @@
 #include "support/uUtility.h"
 
 namespace {
-constexpr long double PauseBetweenChannels = 0.025L; // seconds
+constexpr double PauseBetweenChannels = 0.025; // seconds
 }
 
 QString busyStatusText()
@@ -20,7 +20,7 @@ void runDownload(ReceiverLink &link, int port, const TransferView &view)
         return;
     }
     const ReceiverLink::BusyScope busy(link);
-    QVector<long double> frequencies(ChannelCount);
+    QVector<Decimal> frequencies(ChannelCount);
     if (!link.GPS_ReadRadioFrequencies(port, frequencies)) {
         view.stat(QStringLiteral("ERROR! Unable to download frequencies from GPS!"));
         return;
@@ -41,7 +41,7 @@ void runUpload(ReceiverLink &link, int port, const TransferView &view)
     int failed = 0;
     for (int channel = 0; channel < ChannelCount && !link.isAborted(); ++channel) {
         // Read when reached: the table stays editable while the upload runs.
-        const long double frequency = frequencyValue(view.channelText(channel));
+        const Decimal frequency = frequencyValue(view.channelText(channel));
         if (!isValidFrequency(frequency))
             continue;
         view.stat(QStringLiteral(" Set channel ") + QString::number(channel)
@@ -56,6 +56,9 @@ void runUpload(ReceiverLink &link, int port, const TransferView &view)
     }
     if (link.isAborted())
         view.stat(QStringLiteral("ERROR! Upload to GPS aborted."));
+    else if (sent == 0)
+        view.stat(
+            QStringLiteral("ERROR! No valid frequency in the table: nothing was uploaded to GPS!"));
     else if (failed == 0)
         view.stat(QStringLiteral("Channels uploaded to GPS."));
     else

@@ -5,21 +5,44 @@
 #include <QDir>
 #include <QStandardPaths>
 
+namespace {
+struct TestFolders
+{
+    QString appData;
+    QString documents;
+};
+
+TestFolders &testFolders()
+{
+    static TestFolders folders;
+    return folders;
+}
+} // namespace
+
 QString GetSpecialFolder(int csidl)
 {
     QStandardPaths::StandardLocation location;
+    QString folder;
     switch (csidl) {
     case CsidlPersonal:
         location = QStandardPaths::DocumentsLocation;
+        folder = testFolders().documents;
         break;
     case CsidlLocalAppData:
         location = QStandardPaths::GenericDataLocation;
+        folder = testFolders().appData;
         break;
     default:
         return QString();
     }
-    return AddTrailingBackslash(
-        QDir::toNativeSeparators(QStandardPaths::writableLocation(location)));
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(location);
+    return AddTrailingBackslash(QDir::toNativeSeparators(folder));
+}
+
+void setKnownFoldersForTesting(const QString &appData, const QString &documents)
+{
+    testFolders() = {appData, documents};
 }
 
 QString GetAppDataFolder()

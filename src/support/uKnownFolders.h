@@ -10,6 +10,11 @@ constexpr int CsidlLocalAppData = 28;
 // Nothing is created on disk.
 QString GetSpecialFolder(int csidl);
 
+// Tests point the two folders at temporary ones, on every system (Windows does not take them
+// from environment variables), so they never touch the user's own files. Empty texts give the
+// user's folders back.
+void setKnownFoldersForTesting(const QString &appData, const QString &documents);
+
 // The user's local (not roaming) application-data folder.
 QString GetAppDataFolder();
 

@@ -13,10 +13,8 @@
 #include <QStorageInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <locale>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -64,50 +62,15 @@ QString cutQuoted(QString &text, QChar quote)
     return QLatin1Char('"') + rest.left(close) + QLatin1Char('"');
 }
 
-// Parses the strict number grammar (blanks, sign, digits with one decimal separator, exponent)
-// into the C locale's form so the conversion itself does not depend on the process locale.
-bool toCNumber(const QString &text, const QString &decimal, QByteArray &out)
+// A conversion error quotes the text; a megabyte-long token would make the error box take ages.
+QString quotedInMessage(const QString &text)
 {
-    int i = 0;
-    const int n = text.size();
-    auto at = [&](int k) { return k < n ? text.at(k) : QChar(); };
-    while (at(i) == QLatin1Char(' '))
-        ++i;
-    if (at(i) == QLatin1Char('+') || at(i) == QLatin1Char('-'))
-        out += char(text.at(i++).unicode());
-    int digits = 0;
-    bool seenDecimal = false;
-    while (i < n) {
-        if (isAsciiDigit(at(i))) {
-            out += char(text.at(i++).unicode());
-            ++digits;
-        } else if (!seenDecimal && !decimal.isEmpty()
-                   && QStringView(text).mid(i).startsWith(decimal)) {
-            out += '.';
-            i += decimal.size();
-            seenDecimal = true;
-        } else {
-            break;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (at(i) == QLatin1Char('e') || at(i) == QLatin1Char('E')) {
-        out += 'e';
-        ++i;
-        if (at(i) == QLatin1Char('+') || at(i) == QLatin1Char('-'))
-            out += char(text.at(i++).unicode());
-        int exponentDigits = 0;
-        while (isAsciiDigit(at(i))) {
-            out += char(text.at(i++).unicode());
-            ++exponentDigits;
-        }
-        if (exponentDigits == 0)
-            return false;
-    }
-    while (at(i) == QLatin1Char(' '))
-        ++i;
-    return i == n;
+    constexpr int MaximumQuoted = 40;
+    if (text.size() <= MaximumQuoted)
+        return text;
+    const int cut
+        = text.at(MaximumQuoted - 1).isHighSurrogate() ? MaximumQuoted - 1 : MaximumQuoted;
+    return text.left(cut) + QChar(0x2026);
 }
 } // namespace
 
@@ -149,24 +112,16 @@ QString NextToken(QString &text, const QString &delimiters)
     return token;
 }
 
-long double StrToFloatPlain(const QString &text)
+Decimal StrToFloatPlain(const QString &text)
 {
     const QString plain = withoutThousandsSeparators(text);
-    QByteArray cNumber;
-    if (toCNumber(plain, decimalSeparator(), cNumber)) {
-        // strtold would follow the C library's LC_NUMERIC, which QCoreApplication sets from
-        // the environment; the classic locale keeps '.' as the decimal point everywhere.
-        std::istringstream stream(cNumber.toStdString());
-        stream.imbue(std::locale::classic());
-        long double value = 0;
-        stream >> value;
-        if (!stream.fail() && stream.peek() == std::char_traits<char>::eof())
-            return value;
-    }
-    throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(plain));
+    if (const std::optional<Decimal> value = Decimal::fromText(plain, decimalSeparator()))
+        return *value;
+    throw ConversionError(
+        QStringLiteral("'%1' is not a valid floating point value").arg(quotedInMessage(plain)));
 }
 
-long double StrToFloatDef(const QString &text, long double fallback)
+Decimal StrToFloatDef(const QString &text, const Decimal &fallback)
 {
     const QString plain = withoutThousandsSeparators(trimControls(text));
     const QString decimal = decimalSeparator();
@@ -180,71 +135,24 @@ long double StrToFloatDef(const QString &text, long double fallback)
         else
             break;
     }
-    try {
-        return StrToFloatPlain(plain.left(length));
-    } catch (const ConversionError &) {
-        return fallback;
-    }
+    return Decimal::fromText(QStringView(plain).left(length), decimal).value_or(fallback);
 }
 
-QString FloatToFixed(long double value, int decimals)
+QString FloatToFixed(const Decimal &value, int decimals)
 {
-    decimals = qBound(0, decimals, 18);
+    // Written in the classic form first: the locale's separator may be more than one byte.
+    return value.toFixed(decimals).replace(QLatin1Char('.'), decimalSeparator());
+}
+
+QString FloatToFixed(double value, int decimals)
+{
     if (std::isnan(value))
         return QStringLiteral("NAN");
     if (std::isinf(value))
         return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-
-    // printf's own rounding is not the one wanted (it rounds the binary value half to even):
-    // take 18 significant digits, then round the decimal digits half away from zero.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(value));
-    const QByteArray scientific(buffer);
-    const int ePos = scientific.indexOf('e');
-    QByteArray mantissa = scientific.left(ePos);
-    mantissa.remove(1, 1); // the '.' after the first digit
-    const int exponent = scientific.mid(ePos + 1).toInt();
-
-    // digits[] holds the integer part followed by the fraction, `integerDigits` of them first.
-    QByteArray digits;
-    int integerDigits = exponent + 1;
-    if (integerDigits <= 0) {
-        digits = QByteArray(1 - integerDigits, '0') + mantissa;
-        integerDigits = 1;
-    } else {
-        digits = mantissa;
-    }
-    const int wanted = integerDigits + decimals;
-    if (digits.size() < wanted + 1)
-        digits.append(QByteArray(wanted + 1 - digits.size(), '0'));
-
-    const bool roundUp = digits.at(wanted) >= '5';
-    digits.truncate(wanted);
-    if (roundUp) {
-        int i = wanted - 1;
-        for (; i >= 0; --i) {
-            if (digits.at(i) == '9') {
-                digits[i] = '0';
-            } else {
-                digits[i] = char(digits.at(i) + 1);
-                break;
-            }
-        }
-        if (i < 0) {
-            digits.prepend('1');
-            ++integerDigits;
-        }
-    }
-    QByteArray integerPart = digits.left(integerDigits);
-    while (integerPart.size() > 1 && integerPart.startsWith('0'))
-        integerPart.remove(0, 1);
-    QString result = QString::fromLatin1(integerPart);
-    if (decimals > 0)
-        result += decimalSeparator() + QString::fromLatin1(digits.mid(integerDigits));
-    const bool allZero = digits.count('0') == digits.size();
-    if (value < 0 && !allZero)
-        result.prepend(QLatin1Char('-'));
-    return result;
+    // Qt writes the digits itself, exactly and without the C library's locale.
+    const QString digits = QString::number(value, 'e', Decimal::SignificantDigits - 1);
+    return FloatToFixed(Decimal::fromText(digits, u".").value_or(Decimal()), decimals);
 }
 
 QString GroupDigits(const QString &plainNumber)
@@ -285,7 +193,7 @@ QString GroupDigits(const QString &plainNumber)
     return result;
 }
 
-QString FloatToFixedGrouped(long double value, int decimals)
+QString FloatToFixedGrouped(const Decimal &value, int decimals)
 {
     return GroupDigits(FloatToFixed(value, decimals));
 }
@@ -320,19 +228,8 @@ QString AddTrailingBackslash(const QString &folder)
     return folder + separator;
 }
 
-long double roundHalfToEven(long double value)
+bool FloatBetween(const Decimal &value, const Decimal &bound1, const Decimal &bound2)
 {
-    long double whole = std::floor(value);
-    const long double fraction = value - whole;
-    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(whole, 2.0L) != 0.0L))
-        whole += 1.0L;
-    return whole;
-}
-
-bool FloatBetween(long double value, long double bound1, long double bound2)
-{
-    if (std::isnan(value) || std::isnan(bound1) || std::isnan(bound2))
-        return false;
     return qMin(bound1, bound2) <= value && value <= qMax(bound1, bound2);
 }
 
@@ -348,12 +245,12 @@ double currentTimeStamp()
     return double(epoch.daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-long double SecondsSince(double timeStamp)
+double SecondsSince(double timeStamp)
 {
-    return (static_cast<long double>(currentTimeStamp()) - timeStamp) * 86400.0L;
+    return (currentTimeStamp() - timeStamp) * 86400.0;
 }
 
-void Delay(long double seconds)
+void Delay(double seconds)
 {
     if (!(seconds > 0))
         return;
@@ -362,9 +259,9 @@ void Delay(long double seconds)
     // deadline and the last stretch, under two milliseconds, is slept.
     constexpr qint64 TimerMarginNs = 1'000'000;
     constexpr qint64 SleptNs = 2'000'000;
-    constexpr long double LongestSeconds = 1e9L; // keeps the nanoseconds within 64 bits
+    constexpr double LongestSeconds = 1e9; // keeps the nanoseconds within 64 bits
     const QDeadlineTimer deadline(
-        std::chrono::nanoseconds(qint64(std::ceil(std::min(seconds, LongestSeconds) * 1e9L))),
+        std::chrono::nanoseconds(qint64(std::ceil(std::min(seconds, LongestSeconds) * 1e9))),
         Qt::PreciseTimer);
     for (qint64 left = deadline.remainingTimeNSecs(); left > 0;
          left = deadline.remainingTimeNSecs()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Decimal.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -19,15 +21,18 @@ QString trimControls(const QString &text);
 QString NextToken(QString &text, const QString &delimiters);
 
 // Strict conversion: the whole text (less thousands separators) must be a number.
-// Throws ConversionError "'%s' is not a valid floating point value".
-long double StrToFloatPlain(const QString &text);
+// Throws ConversionError "'%s' is not a valid floating point value", quoting at most 40
+// characters of the text.
+Decimal StrToFloatPlain(const QString &text);
 
 // Lenient conversion: the leading run of signs, digits and decimal separator, else `fallback`.
-long double StrToFloatDef(const QString &text, long double fallback);
+Decimal StrToFloatDef(const QString &text, const Decimal &fallback);
 
 // Fixed-point text with `decimals` (0..18) decimals, locale decimal separator, no grouping.
-QString FloatToFixed(long double value, int decimals);
-QString FloatToFixedGrouped(long double value, int decimals);
+QString FloatToFixed(const Decimal &value, int decimals);
+// The same for seconds and other binary values, taken to 18 significant digits first.
+QString FloatToFixed(double value, int decimals);
+QString FloatToFixedGrouped(const Decimal &value, int decimals);
 QString IntToGrouped(std::int64_t value);
 QString GroupDigits(const QString &plainNumber);
 QString IntToStrZ(std::int64_t value, int width);
@@ -39,19 +44,15 @@ void AppendLine(QString &text, const QString &line);
 // Ends a non-empty folder path in the platform's native separator.
 QString AddTrailingBackslash(const QString &folder);
 
-// Rounds to the nearest whole number, an exact half to the even neighbour (2.5 gives 2),
-// whatever the floating-point rounding mode is.
-long double roundHalfToEven(long double value);
-
-bool FloatBetween(long double value, long double bound1, long double bound2);
+bool FloatBetween(const Decimal &value, const Decimal &bound1, const Decimal &bound2);
 bool IntBetween(std::int32_t value, std::int32_t bound1, std::int32_t bound2);
 
 // Local date and time as days since 30 December 1899 (the OLE date form).
 double currentTimeStamp();
-long double SecondsSince(double timeStamp);
+double SecondsSince(double timeStamp);
 
 // Waits `seconds` while the event loop keeps running; 0 or less returns at once.
-void Delay(long double seconds);
+void Delay(double seconds);
 
 // Folder checks.
 bool VolumeReady(const QString &path);

@@ -4,14 +4,26 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
+
+namespace {
+QObject &pendingHandlers()
+{
+    static QObject *handlers = new QObject(qApp);
+    return *handlers;
+}
+} // namespace
 
 void handleNextModal(std::function<void(QWidget *modal)> handle)
 {
-    auto *poll = new QTimer(qApp);
+    auto *poll = new QTimer(&pendingHandlers());
     poll->setInterval(10);
     // A handler set up from inside another modal's handler must wait for the next one, not
     // take the modal that is still closing.
@@ -22,9 +34,36 @@ void handleNextModal(std::function<void(QWidget *modal)> handle)
             return;
         poll->stop();
         poll->deleteLater();
+        const QPointer<QWidget> handled = modal;
         handle(modal);
+        if (handled && handled->isVisible()) {
+            const QString title = handled->windowTitle();
+            if (auto *dialog = qobject_cast<QDialog *>(handled.data()))
+                dialog->reject();
+            else
+                handled->close();
+            QTest::qFail(qPrintable(QStringLiteral("the handler left \"%1\" open").arg(title)),
+                         __FILE__, __LINE__);
+        }
     });
     poll->start();
+}
+
+void discardModalHandlers()
+{
+    qDeleteAll(pendingHandlers().findChildren<QTimer *>(Qt::FindDirectChildrenOnly));
+}
+
+void chooseFile(QFileDialog &dialog, const QString &path)
+{
+    // QFileDialog::selectFile leaves the file name box alone while it has the focus, which it
+    // takes when the dialog is activated: whether a choice arrived depended on the machine's
+    // load. The box itself takes a whole path.
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(QDir::toNativeSeparators(path));
+    QCOMPARE(dialog.selectedFiles(), QStringList {QDir::fromNativeSeparators(path)});
+    static_cast<QDialog &>(dialog).accept(); // QFileDialog::accept is protected
 }
 
 namespace {

@@ -4,12 +4,21 @@
 
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 class TQuorvelRadioFreqForm;
 
 // Runs `handle` on the next modal window (message box, file dialog) as soon as it is up; the
-// handler must close it. Returns at once; the handler runs from the event loop.
+// handler must close it. A modal the handler leaves open fails the test and is closed, so a
+// test never waits for ever. Returns at once; the handler runs from the event loop.
 void handleNextModal(std::function<void(QWidget *modal)> handle);
+
+// Drops the handlers whose modal never came; a test's cleanup calls it, so a handler cannot
+// reach into the next test.
+void discardModalHandlers();
+
+// Chooses `path` in a file dialog and accepts it, as typing the path and pressing Enter does.
+void chooseFile(QFileDialog &dialog, const QString &path);
 
 // Shows the window as the program does, dismisses the start-up warning and returns its text.
 QString showAndDismissWarning(TQuorvelRadioFreqForm &form);

@@ -13,16 +13,89 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QtTest>
 
 #include <memory>
+#include <optional>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+#ifdef Q_OS_UNIX
+// Lowers the limit on the size of files this process writes, for the guard's lifetime.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit lowered = m_previous;
+        lowered.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~ScopedFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+    bool isActive() const { return m_active; }
+
+private:
+    rlimit m_previous {};
+    bool m_active = false;
+};
+#endif
+
+#ifdef Q_OS_LINUX
+// Root may write into any folder: acts as user and group "nobody" for the guard's lifetime, so
+// the permissions of a folder count as they do for a user.
+class ScopedUnprivilegedUser
+{
+public:
+    static constexpr uid_t Nobody = 65534;
+    ScopedUnprivilegedUser()
+    {
+        if (geteuid() != 0)
+            return;
+        m_groups.resize(getgroups(0, nullptr));
+        getgroups(int(m_groups.size()), m_groups.data());
+        if (setgroups(0, nullptr) != 0 || setresgid(Nobody, Nobody, 0) != 0
+            || setresuid(Nobody, Nobody, 0) != 0)
+            qFatal("could not act as user nobody");
+        m_active = true;
+    }
+    ~ScopedUnprivilegedUser()
+    {
+        if (m_active
+            && (setresuid(0, 0, 0) != 0 || setresgid(0, 0, 0) != 0
+                || setgroups(m_groups.size(), m_groups.data()) != 0))
+            qFatal("could not return to the root user");
+    }
+    ScopedUnprivilegedUser(const ScopedUnprivilegedUser &) = delete;
+    ScopedUnprivilegedUser &operator=(const ScopedUnprivilegedUser &) = delete;
+
+private:
+    std::vector<gid_t> m_groups;
+    bool m_active = false;
+};
+#endif
+} // namespace
 
 class TestMainWindow : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -33,18 +106,21 @@ private Q_SLOTS:
     void logTrimming_data();
     void logTrimming();
     void logSplitsCrLfIntoLines();
+    void logPaneKeepsNoUndoHistory();
     void statWithEmptyTextBlanksStatusLine();
     void windowKeepsMinimumOuterSize();
     void typedTextsStayUnchanged();
-    void editShortcuts_data();
-    void editShortcuts();
+    void menuKeysFromEveryPlace_data();
+    void menuKeysFromEveryPlace();
     void moveDownCarriesTextToLastRow();
     void saveThenOpenRoundTrip();
     void openStopsAtBadLineAndShowsError();
+    void openRefusesWhatIsNotARegularFile();
+    void saveOutcomes_data();
+    void saveOutcomes();
     void cancelledDialogChangesNothing();
     void fileTypesShowTheirFiles_data();
     void fileTypesShowTheirFiles();
-    void shortcutsReachTheTableFromTheLogPane();
     void exitClosesAndWritesSettings();
 
 private:
@@ -67,6 +143,14 @@ private:
     QString m_warning;
 };
 
+void TestMainWindow::initTestCase()
+{
+#ifdef Q_OS_UNIX
+    // As the program does: past the file size limit a write fails instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
 void TestMainWindow::init()
 {
     m_home = std::make_unique<TemporaryHome>();
@@ -77,6 +161,7 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
+    discardModalHandlers();
     m_form.reset();
     m_home.reset();
 }
@@ -112,8 +197,7 @@ void TestMainWindow::chooseFileInNextDialog(const QString &path)
     handleNextModal([path](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
-        dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept is protected
+        chooseFile(*dialog, path);
     });
 }
 
@@ -241,6 +325,21 @@ void TestMainWindow::logSplitsCrLfIntoLines()
     QCOMPARE(logPane()->toPlainText(), QStringLiteral("one\ntwo\n"));
 }
 
+void TestMainWindow::logPaneKeepsNoUndoHistory()
+{
+    logPane()->clear();
+    for (int line = 1; line <= 252; ++line)
+        m_form->Log(QStringLiteral("line %1").arg(line));
+    QCOMPARE(logPane()->document()->firstBlock().text(), QStringLiteral("line 27"));
+    QVERIFY(!logPane()->document()->isUndoAvailable());
+
+    m_form->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    logPane()->setFocus();
+    QTest::keySequence(logPane(), QKeySequence::Undo);
+    QCOMPARE(logPane()->document()->firstBlock().text(), QStringLiteral("line 27"));
+    QCOMPARE(logPane()->document()->blockCount(), 226);
+}
+
 void TestMainWindow::statWithEmptyTextBlanksStatusLine()
 {
     m_form->Stat(QStringLiteral("something"));
@@ -266,55 +365,146 @@ void TestMainWindow::typedTextsStayUnchanged()
     QCOMPARE(grid()->channelText(3), QStringLiteral("rubbish"));
 }
 
-void TestMainWindow::editShortcuts_data()
+namespace {
+// xdotool's name of a key sequence: "Ctrl+Ins" is "ctrl+Insert", "Alt+X" is "alt+x".
+QString xdotoolKeys(const QKeySequence &keys)
 {
-    QTest::addColumn<int>("current");
+    QStringList parts = keys.toString(QKeySequence::PortableText).split(QLatin1Char('+'));
+    QString &key = parts.last();
+    if (key == QStringLiteral("Ins"))
+        key = QStringLiteral("Insert");
+    else if (key == QStringLiteral("Del"))
+        key = QStringLiteral("Delete");
+    else if (key.size() == 1)
+        key = key.toLower();
+    for (int i = 0; i < parts.size() - 1; ++i)
+        parts[i] = parts.at(i).toLower();
+    return parts.join(QLatin1Char('+'));
+}
+} // namespace
+
+void TestMainWindow::menuKeysFromEveryPlace_data()
+{
+    QTest::addColumn<QString>("place");
     QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("current");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("currentAfter");
+    // What else shows that the command ran: "dialog: <title>", "status: <text>" or "closed".
+    QTest::addColumn<QString>("seen");
 
-    const QStringList abc = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     auto padded = [](QStringList list) {
         while (list.size() < ChannelCount)
             list << QString();
         return list;
     };
-    QTest::newRow("F3 moves the text down and the current row follows")
-        << 0 << QKeySequence(Qt::Key_F3)
-        << padded({QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}) << 1;
-    QTest::newRow("F2 on the first row changes nothing")
-        << 0 << QKeySequence(Qt::Key_F2) << padded(abc) << 0;
-    QTest::newRow("F2 moves the text up")
-        << 2 << QKeySequence(Qt::Key_F2)
-        << padded({QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("b")}) << 1;
-    QTest::newRow("Ctrl+Insert opens an empty line")
-        << 1 << QKeySequence(Qt::CTRL | Qt::Key_Insert)
-        << padded({QStringLiteral("a"), QString(), QStringLiteral("b"), QStringLiteral("c")}) << 1;
-    QTest::newRow("Ctrl+Delete removes the current line")
-        << 0 << QKeySequence(Qt::CTRL | Qt::Key_Delete)
-        << padded({QStringLiteral("b"), QStringLiteral("c")}) << 0;
-    QTest::newRow("Alt+C clears all") << 1 << QKeySequence(Qt::ALT | Qt::Key_C) << padded({}) << 1;
-    QTest::newRow("Alt+U fills the US standard list")
-        << 5 << QKeySequence(Qt::ALT | Qt::Key_U)
-        << QStringLiteral("461.0250,461.0250,461.0750,461.1000,461.150,462.1250,462.3750,"
-                          "462.4000,464.5000,464.5500,464.6000,464.6250,464.6500,464.7000,"
-                          "464.7250,464.7500")
-               .split(QLatin1Char(','))
-        << 5;
+    const QStringList abc = padded({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    const QStringList usa
+        = QStringLiteral("461.0250,461.0250,461.0750,461.1000,461.150,462.1250,462.3750,"
+                         "462.4000,464.5000,464.5500,464.6000,464.6250,464.6500,464.7000,"
+                         "464.7250,464.7500")
+              .split(QLatin1Char(','));
+    struct Command
+    {
+        const char *name;
+        QKeySequence keys;
+        int current;
+        QStringList expected;
+        int currentAfter;
+        QString seen;
+    };
+    const Command commands[] = {
+        {"open", QKeySequence(Qt::CTRL | Qt::Key_O), 0, abc, 0,
+         QStringLiteral("dialog: Open From Frequency List File")},
+        {"save", QKeySequence(Qt::CTRL | Qt::Key_S), 0, abc, 0,
+         QStringLiteral("dialog: Save to Frequency List File")},
+        {"exit", QKeySequence(Qt::ALT | Qt::Key_X), 0, abc, 0, QStringLiteral("closed")},
+        {"move up", QKeySequence(Qt::Key_F2), 2,
+         padded({QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("b")}), 1, QString()},
+        {"move down", QKeySequence(Qt::Key_F3), 0,
+         padded({QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}), 1, QString()},
+        {"clear all", QKeySequence(Qt::ALT | Qt::Key_C), 1, padded({}), 1, QString()},
+        {"insert line", QKeySequence(Qt::CTRL | Qt::Key_Insert), 1,
+         padded({QStringLiteral("a"), QString(), QStringLiteral("b"), QStringLiteral("c")}), 1,
+         QString()},
+        {"delete line", QKeySequence(Qt::CTRL | Qt::Key_Delete), 0,
+         padded({QStringLiteral("b"), QStringLiteral("c")}), 0, QString()},
+        {"usa standard", QKeySequence(Qt::ALT | Qt::Key_U), 5, usa, 5, QString()},
+        {"upload", QKeySequence(Qt::CTRL | Qt::Key_U), 0, abc, 0,
+         QStringLiteral(
+             "status: ERROR! No valid frequency in the table: nothing was uploaded to GPS!")},
+        {"download", QKeySequence(Qt::CTRL | Qt::Key_D), 0, abc, 0,
+         QStringLiteral("status: ERROR! Unable to download frequencies from GPS!")},
+    };
+    for (const QString &place :
+         {QStringLiteral("cell editor"), QStringLiteral("table"), QStringLiteral("log pane")}) {
+        for (const Command &command : commands) {
+            QTest::addRow("%s from the %s", command.name, qPrintable(place))
+                << place << command.keys << command.current << command.expected
+                << command.currentAfter << command.seen;
+        }
+    }
 }
 
-void TestMainWindow::editShortcuts()
+void TestMainWindow::menuKeysFromEveryPlace()
 {
-    QFETCH(int, current);
+    QFETCH(QString, place);
     QFETCH(QKeySequence, keys);
+    QFETCH(int, current);
     QFETCH(QStringList, expected);
     QFETCH(int, currentAfter);
+    QFETCH(QString, seen);
 
+    // Under X11 the keys go through the X server as a user's would, with X11's key bindings
+    // in the editors; elsewhere Qt Test delivers them.
+    const bool realKeys = QGuiApplication::platformName() == QStringLiteral("xcb");
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (realKeys) {
+        QVERIFY2(!xdotool.isEmpty(), "xdotool is needed to send real key events");
+        if (place == QStringLiteral("table"))
+            QSKIP("the table hands the focus to its cell editor at once");
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+    m_form->findChild<QComboBox *>(QStringLiteral("cbCOM"))->setCurrentIndex(-1); // no port
     setTexts({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     grid()->setCurrentChannel(current);
-    QWidget *focus = QApplication::focusWidget();
-    QVERIFY(focus); // the open cell editor: shortcuts must get past it
-    QTest::keySequence(focus, keys);
+    QWidget *target = QApplication::focusWidget();
+    if (place == QStringLiteral("table")) {
+        target = grid();
+    } else if (place == QStringLiteral("log pane")) {
+        m_form->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+        logPane()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), logPane());
+        target = logPane();
+    } else {
+        QVERIFY(qobject_cast<QLineEdit *>(target));
+    }
+
+    QString dialogTitle;
+    if (seen.startsWith(QStringLiteral("dialog: "))) {
+        handleNextModal([&dialogTitle](QWidget *modal) {
+            dialogTitle = modal->windowTitle();
+            qobject_cast<QDialog *>(modal)->reject();
+        });
+    }
+    if (realKeys) {
+        QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("key"), xdotoolKeys(keys)}), 0);
+    } else {
+        QTest::keySequence(target, keys);
+    }
+
+    if (seen == QStringLiteral("closed")) {
+        QTRY_VERIFY(!m_form->isVisible());
+        QVERIFY(QFileInfo::exists(m_home->settingsFile()));
+    } else if (seen.startsWith(QStringLiteral("dialog: "))) {
+        QTRY_COMPARE(dialogTitle, seen.mid(8));
+    } else if (seen.startsWith(QStringLiteral("status: "))) {
+        QTRY_COMPARE(statusText(*m_form), seen.mid(8));
+    } else {
+        QTRY_COMPARE(texts(), expected);
+    }
     QCOMPARE(texts(), expected);
     QCOMPARE(grid()->currentChannel(), currentAfter);
     QCOMPARE(grid()->item(0, 0)->text(), QStringLiteral(" CH 00"));
@@ -371,12 +561,12 @@ void TestMainWindow::openStopsAtBadLineAndShowsError()
     QString error;
     handleNextModal([&error, path](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
-        dialog->selectFile(path);
+        QVERIFY(dialog);
         handleNextModal([&error](QWidget *box) {
             error = qobject_cast<QMessageBox *>(box)->text();
             qobject_cast<QMessageBox *>(box)->accept();
         });
-        static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept is protected
+        chooseFile(*dialog, path);
     });
     action("Open1")->trigger();
     QCOMPARE(error, QStringLiteral("'abc' is not a valid floating point value"));
@@ -384,6 +574,126 @@ void TestMainWindow::openStopsAtBadLineAndShowsError()
     QCOMPARE(grid()->channelText(1), QStringLiteral("old 1"));
     QCOMPARE(statusText(*m_form),
              QStringLiteral("Read frequencies from ") + QDir::toNativeSeparators(path));
+}
+
+void TestMainWindow::openRefusesWhatIsNotARegularFile()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("FIFOs are a Unix thing");
+#else
+    const QString path = m_home->path() + QStringLiteral("/list.frq");
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    setTexts({QStringLiteral("old 0")});
+
+    QString error;
+    handleNextModal([&error, path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        handleNextModal([&error](QWidget *box) {
+            error = qobject_cast<QMessageBox *>(box)->text();
+            qobject_cast<QMessageBox *>(box)->accept();
+        });
+        chooseFile(*dialog, path);
+    });
+    action("Open1")->trigger();
+    QCOMPARE(error, QDir::toNativeSeparators(path) + QStringLiteral(" is not a regular file"));
+    QCOMPARE(grid()->channelText(0), QStringLiteral("old 0"));
+#endif
+}
+
+void TestMainWindow::saveOutcomes_data()
+{
+    QTest::addColumn<bool>("folderWritable");
+    QTest::addColumn<int>("sizeLimit"); // bytes, 0 for none
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("file size limit: the old list stays")
+        << true << 64 << QStringLiteral("File too large");
+    QTest::newRow("read-only folder, writable file: written in place") << false << 0 << QString();
+    QTest::newRow("read-only folder and file size limit: the old bytes are written back")
+        << false << 64 << QStringLiteral("File too large");
+}
+
+void TestMainWindow::saveOutcomes()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs Unix file permissions and file size limits");
+#else
+    QFETCH(bool, folderWritable);
+    QFETCH(int, sizeLimit);
+    QFETCH(QString, error);
+
+    const QString folder = m_home->path() + QStringLiteral("/shared");
+    const QString path = folder + QStringLiteral("/plan.frq");
+    const QByteArray previous("0 461.0250\r\n");
+    QVERIFY(QDir().mkpath(folder));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(previous);
+    file.close();
+    const auto folderPermissions = QFile::permissions(folder);
+    if (!folderWritable) {
+#ifdef Q_OS_LINUX
+        if (geteuid() == 0) {
+            // The file handed to the user; the folder the user may only read.
+            QVERIFY(chown(QFile::encodeName(path).constData(), ScopedUnprivilegedUser::Nobody,
+                          ScopedUnprivilegedUser::Nobody)
+                    == 0);
+            QVERIFY(QFile::setPermissions(m_home->path(),
+                                          QFile::permissions(m_home->path()) | QFileDevice::ExeOther
+                                              | QFileDevice::ReadOther));
+        }
+#else
+        if (geteuid() == 0)
+            QSKIP("root may write into any folder");
+#endif
+        QVERIFY(QFile::setPermissions(folder,
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    }
+    action("USAStandard1")->trigger();
+    m_form->Stat(QStringLiteral("before"));
+
+    QString shown;
+    handleNextModal([&shown, path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        handleNextModal([&shown](QWidget *box) {
+            shown = qobject_cast<QMessageBox *>(box)->text();
+            qobject_cast<QMessageBox *>(box)->accept();
+        });
+        chooseFile(*dialog, path);
+    });
+    {
+#ifdef Q_OS_LINUX
+        std::optional<ScopedUnprivilegedUser> user;
+        if (!folderWritable)
+            user.emplace();
+#endif
+        const ScopedFileSizeLimit limit(sizeLimit > 0 ? rlim_t(sizeLimit) : RLIM_INFINITY);
+        QVERIFY(limit.isActive());
+        action("Save1")->trigger();
+    }
+    QVERIFY(QFile::setPermissions(folder, folderPermissions));
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    if (error.isEmpty()) {
+        QCOMPARE(shown, QString());
+        QCOMPARE(statusText(*m_form),
+                 QStringLiteral("Frequency list saved to ") + QDir::toNativeSeparators(path));
+        QCOMPARE(written.count('\n'), ChannelCount);
+        QVERIFY(written.startsWith("0 461.0250\r\n1 461.0250\r\n"));
+    } else {
+        QCOMPARE(shown,
+                 QStringLiteral("Cannot write frequency list file \"%1\": %2")
+                     .arg(QDir::toNativeSeparators(path), error));
+        QCOMPARE(statusText(*m_form), QStringLiteral("before"));
+        QCOMPARE(written, previous);
+    }
+    // Nothing but the list is left in the folder.
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList {QStringLiteral("plan.frq")});
+#endif
 }
 
 void TestMainWindow::cancelledDialogChangesNothing()
@@ -449,18 +759,6 @@ void TestMainWindow::fileTypesShowTheirFiles()
     listed.sort();
     shown.sort();
     QCOMPARE(listed, shown);
-}
-
-void TestMainWindow::shortcutsReachTheTableFromTheLogPane()
-{
-    setTexts({QStringLiteral("a"), QStringLiteral("b")});
-    auto *tabs = m_form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
-    tabs->setCurrentIndex(1);
-    logPane()->setFocus();
-    QTest::keySequence(logPane(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    QCOMPARE(texts().mid(0, 3), QStringList({QString(), QStringLiteral("a"), QStringLiteral("b")}));
-    QTest::keySequence(logPane(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    QCOMPARE(texts().mid(0, 3), QStringList({QStringLiteral("a"), QStringLiteral("b"), QString()}));
 }
 
 void TestMainWindow::exitClosesAndWritesSettings()

@@ -170,6 +170,7 @@ void TestReceiverWindow::init()
 
 void TestReceiverWindow::cleanup()
 {
+    discardModalHandlers();
     m_form.reset();
     m_receiver.reset();
     m_home.reset();

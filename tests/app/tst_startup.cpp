@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QtTest>
 
 #include <memory>
@@ -55,6 +54,7 @@ void TestStartup::init()
 
 void TestStartup::cleanup()
 {
+    discardModalHandlers();
     m_form.reset();
     m_home.reset();
 }
@@ -87,10 +87,9 @@ void TestStartup::firstStartCreatesFolderAndDefaults()
     QCOMPARE(m_form->findChild<QPlainTextEdit *>(QStringLiteral("LogMemo"))->toPlainText(),
              QStringLiteral("Reading configuration from ") + m_home->settingsFile());
     QCOMPARE(chooser()->currentText(), QStringLiteral("COM 1"));
-    const QString documents = QDir::toNativeSeparators(
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     QCOMPARE(m_form->SettingsFN,
-             documents + QDir::separator() + QStringLiteral("QuorvelRadioFreq.frq"));
+             QDir::toNativeSeparators(m_home->path()
+                                      + QStringLiteral("/Documents/QuorvelRadioFreq.frq")));
 
     m_form->close();
     QStringList keys;

@@ -1,3 +1,5 @@
+#include "DecimalTesting.h"
+#include "LocaleTable.h"
 #include "TestEnvironment.h"
 #include "channels/ChannelPlan.h"
 
@@ -102,7 +104,7 @@ void TestChannelPlan::rules()
     QFETCH(QString, written);
 
     const ScopedLocale scopedLocale(locale);
-    const long double value = frequencyValue(text);
+    const Decimal value = frequencyValue(text);
     QCOMPARE(isValidFrequency(value), valid);
     QCOMPARE(frequencyText(value), written);
 }
@@ -229,8 +231,8 @@ void TestChannelPlan::repeatedMovesCarryOneTextToTheEnd()
 void TestChannelPlan::usaStandard_data()
 {
     QTest::addColumn<QLocale>("locale");
-    QTest::newRow("decimal point locale") << pointLocale();
-    QTest::newRow("decimal comma locale keeps the points") << commaLocale();
+    for (const SeparatorLocale &row : separatorLocales())
+        QTest::newRow(row.name.constData()) << row.locale;
 }
 
 void TestChannelPlan::usaStandard()
@@ -240,15 +242,23 @@ void TestChannelPlan::usaStandard()
 
     ChannelTexts texts = lettersToTexts(Alphabet);
     fillUsaStandard(texts);
-    const QStringList expected
+    const QStringList specified
         = QStringLiteral("461.0250 461.0250 461.0750 461.1000 461.150 462.1250 "
                          "462.3750 462.4000 464.5000 464.5500 464.6000 464.6250 "
                          "464.6500 464.7000 464.7250 464.7500")
               .split(QLatin1Char(' '));
+    // The specified texts, with the locale's decimal separator where that is not a point.
+    QStringList expected = specified;
+    expected.replaceInStrings(QStringLiteral("."), locale.decimalPoint());
     QCOMPARE(QStringList(texts.begin(), texts.end()), expected);
-    QCOMPARE(texts[4], QStringLiteral("461.150"));
-    QCOMPARE(texts[0], QStringLiteral("461.0250"));
-    QCOMPARE(texts[1], QStringLiteral("461.0250"));
+    if (locale.decimalPoint() == QLatin1String("."))
+        QCOMPARE(texts[4], QStringLiteral("461.150"));
+    // Every cell is a valid channel with the specified value in this locale too.
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        const Decimal value = frequencyValue(texts[std::size_t(channel)]);
+        QVERIFY2(isValidFrequency(value), qPrintable(texts[std::size_t(channel)]));
+        QCOMPARE(value, decimal(specified.at(channel).toLatin1().constData()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestChannelPlan)

@@ -1,3 +1,4 @@
+#include "LocaleTable.h"
 #include "TestEnvironment.h"
 #include "channels/FrequencyListFile.h"
 #include "support/Errors.h"
@@ -145,6 +146,8 @@ private Q_SLOTS:
     void write();
     void roundTrip_data();
     void roundTrip();
+    void everyLocaleSavesAFileThatOpensAgain_data();
+    void everyLocaleSavesAFileThatOpensAgain();
     void saveReplacesAnExistingFile();
     void failedSaveKeepsTheOldFile();
     void saveToAnImpossiblePathThrows_data();
@@ -237,9 +240,7 @@ void TestFrequencyList::read_data()
         << point
         << QByteArray("\xEF\xBB\xBF"
                       "461.025\n")
-        << QStringList()
-        << conversionMessage(QString::fromLatin1("\xEF\xBB\xBF"
-                                                 "461.025"));
+        << QStringList() << conversionMessage(QStringLiteral("\uFEFF461.025"));
 
     const QLocale comma = commaLocale();
     QTest::newRow("decimal comma locale keeps the comma inside a frequency")
@@ -251,6 +252,29 @@ void TestFrequencyList::read_data()
     QTest::newRow("decimal comma locale takes a point as thousands separator")
         << comma << QByteArray("5 462.5\n462,6\n") << QStringList {QStringLiteral("5=462,6000")}
         << QString();
+
+    // The separators of Arabic have no Latin-1 byte; such files are UTF-8.
+    const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
+    QTest::newRow("a UTF-8 file in a locale beyond Latin-1")
+        << arabic
+        << QByteArray("0 461\xD9\xAB"
+                      "0250\r\n1 4\xD9\xAC"
+                      "61\xD9\xAB"
+                      "5\r\n")
+        << QStringList {QStringLiteral("0=461\u066B0250"), QStringLiteral("1=461\u066B5000")}
+        << QString();
+    QTest::newRow("valid UTF-8 beyond ASCII is read as UTF-8")
+        << point << QByteArray("x\xC3\xA9\n") << QStringList()
+        << conversionMessage(QStringLiteral("x\u00E9"));
+    QTest::newRow("other bytes beyond ASCII are 8-bit text")
+        << point << QByteArray("x\xE9\n") << QStringList()
+        << conversionMessage(QStringLiteral("x\u00E9"));
+    QTest::newRow("one line that is not UTF-8 makes all of the file 8-bit text")
+        << point << QByteArray("x\xC3\xA9\n\xE9\n") << QStringList()
+        << conversionMessage(QStringLiteral("x\u00C3\u00A9"));
+    QTest::newRow("a token of a megabyte is quoted in 40 characters")
+        << point << QByteArray("4").repeated(1000 * 1000) + QByteArray("x\n") << QStringList()
+        << conversionMessage(QString(40, QLatin1Char('4')) + QChar(0x2026));
 }
 
 void TestFrequencyList::read()
@@ -315,6 +339,11 @@ void TestFrequencyList::write_data()
     QTest::newRow("decimal comma locale writes a decimal comma")
         << commaLocale() << withChanges(emptyPlan(), {QStringLiteral("0=461,025")})
         << QByteArray("0 461,0250\r\n");
+    QTest::newRow("a separator beyond Latin-1 is written in UTF-8")
+        << QLocale(QLocale::Persian, QLocale::Iran)
+        << withChanges(emptyPlan(), {QStringLiteral("3=461\u066B025")})
+        << QByteArray("3 461\xD9\xAB"
+                      "0250\r\n");
 }
 
 void TestFrequencyList::write()
@@ -378,6 +407,43 @@ void TestFrequencyList::roundTrip()
     ChannelTexts plan = textsOf(texts);
     saveFrequencyListFile(path, plan);
     loadFrequencyListFile(path, plan);
+    QCOMPARE(listOf(plan), expected);
+}
+
+void TestFrequencyList::everyLocaleSavesAFileThatOpensAgain_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    for (const SeparatorLocale &row : separatorLocales())
+        QTest::newRow(row.name.constData()) << row.locale;
+}
+
+void TestFrequencyList::everyLocaleSavesAFileThatOpensAgain()
+{
+    QFETCH(QLocale, locale);
+    const ScopedLocale scopedLocale(locale);
+    const QString point = locale.decimalPoint();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.frq"));
+
+    saveFrequencyListFile(path, textsOf(usaStandardPlan()));
+    const QByteArray written = readFile(path);
+    QCOMPARE(written.count('\n'), ChannelCount);
+    if (point == QLatin1String("."))
+        QCOMPARE(written,
+                 QByteArray("0 461.0250\r\n1 461.0250\r\n2 461.0750\r\n"
+                            "3 461.1000\r\n4 461.1500\r\n5 462.1250\r\n"
+                            "6 462.3750\r\n7 462.4000\r\n8 464.5000\r\n"
+                            "9 464.5500\r\n10 464.6000\r\n11 464.6250\r\n"
+                            "12 464.6500\r\n13 464.7000\r\n14 464.7250\r\n"
+                            "15 464.7500\r\n"));
+
+    ChannelTexts plan = textsOf(oldPlan());
+    loadFrequencyListFile(path, plan);
+    QStringList expected = QStringLiteral("461.0250 461.0250 461.0750 461.1000 461.1500 462.1250 "
+                                          "462.3750 462.4000 464.5000 464.5500 464.6000 464.6250 "
+                                          "464.6500 464.7000 464.7250 464.7500")
+                               .split(QLatin1Char(' '));
+    expected.replaceInStrings(QStringLiteral("."), point);
     QCOMPARE(listOf(plan), expected);
 }
 
@@ -455,13 +521,15 @@ void TestFrequencyList::saveToAnImpossiblePathThrows()
 void TestFrequencyList::loadFromAnImpossiblePathThrows_data()
 {
     QTest::addColumn<QString>("relativePath");
-    QTest::newRow("the file is missing") << QStringLiteral("missing.frq");
-    QTest::newRow("the path is a folder") << QStringLiteral("folder");
+    QTest::addColumn<bool>("isFolder");
+    QTest::newRow("the file is missing") << QStringLiteral("missing.frq") << false;
+    QTest::newRow("the path is a folder") << QStringLiteral("folder") << true;
 }
 
 void TestFrequencyList::loadFromAnImpossiblePathThrows()
 {
     QFETCH(QString, relativePath);
+    QFETCH(bool, isFolder);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     const QString path = dir.filePath(relativePath);
@@ -476,8 +544,9 @@ void TestFrequencyList::loadFromAnImpossiblePathThrows()
         message = error.message();
     }
     QCOMPARE(message,
-             QStringLiteral("Cannot open frequency list file \"%1\": %2")
-                 .arg(QDir::toNativeSeparators(path), probe.errorString()));
+             isFolder ? QDir::toNativeSeparators(path) + QStringLiteral(" is not a regular file")
+                      : QStringLiteral("Cannot open frequency list file \"%1\": %2")
+                            .arg(QDir::toNativeSeparators(path), probe.errorString()));
     QCOMPARE(listOf(plan), oldPlan());
 }
 

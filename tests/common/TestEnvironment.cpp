@@ -1,8 +1,10 @@
 #include "TestEnvironment.h"
 
+#include "support/uKnownFolders.h"
+
 #include <QDir>
 
-TemporaryHome::TemporaryHome()
+TemporaryHome::TemporaryHome(Folders folders)
     : m_oldHome(qgetenv("HOME"))
     , m_oldData(qgetenv("XDG_DATA_HOME"))
     , m_oldConfig(qgetenv("XDG_CONFIG_HOME"))
@@ -11,10 +13,14 @@ TemporaryHome::TemporaryHome()
     qputenv("HOME", home);
     qputenv("XDG_DATA_HOME", home + "/.local/share");
     qputenv("XDG_CONFIG_HOME", home + "/.config");
+    if (folders == Folders::Redirected)
+        setKnownFoldersForTesting(m_dir.path() + QStringLiteral("/.local/share"),
+                                  m_dir.path() + QStringLiteral("/Documents"));
 }
 
 TemporaryHome::~TemporaryHome()
 {
+    setKnownFoldersForTesting(QString(), QString());
     qputenv("HOME", m_oldHome);
     qputenv("XDG_DATA_HOME", m_oldData);
     qputenv("XDG_CONFIG_HOME", m_oldConfig);

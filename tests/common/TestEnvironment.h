@@ -4,12 +4,18 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// Points HOME and the XDG folders at a fresh temporary folder for as long as it lives, so a
-// test never reads or writes the real user's settings or documents.
+// Gives a test a fresh temporary home for as long as it lives, so it never reads or writes the
+// real user's settings or documents on any system: the program's application-data and
+// documents folders lie in it (.local/share and Documents), and HOME and the XDG folders point
+// at it for what else asks Qt on Unix.
 class TemporaryHome
 {
 public:
-    TemporaryHome();
+    // System leaves the program's two folders to the system's own lookup, for the test
+    // of that lookup.
+    enum class Folders { Redirected, System };
+
+    explicit TemporaryHome(Folders folders = Folders::Redirected);
     ~TemporaryHome();
     TemporaryHome(const TemporaryHome &) = delete;
     TemporaryHome &operator=(const TemporaryHome &) = delete;

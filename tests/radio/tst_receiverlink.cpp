@@ -1,3 +1,4 @@
+#include "DecimalTesting.h"
 #include "FakeReceiver.h"
 #include "LogRecorder.h"
 #include "TestEnvironment.h"
@@ -8,8 +9,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-
-#include <limits>
 
 namespace {
 constexpr int ComNumber = 3;
@@ -97,16 +96,16 @@ void ReceiverLinkTest::readDecodesAllChannels()
     QFETCH(QString, thirdLine);
     const ScopedLocale scopedLocale(locale);
     m_receiver->setReply(readReply());
-    QVector<long double> frq(16, -1.0L);
+    QVector<Decimal> frq(16, Decimal(-1));
 
     QVERIFY(m_link->GPS_ReadRadioFrequencies(ComNumber, frq));
 
     QCOMPARE(m_receiver->received().toHex(' '), ReadFrame.toHex(' '));
-    QVERIFY(frq.at(0) == 461.025L);
-    QVERIFY(frq.at(1) == 0.0L);
-    QVERIFY(frq.at(2) == 819.1875L);
+    QCOMPARE(frq.at(0), decimal("461.025"));
+    QCOMPARE(frq.at(1), Decimal(0));
+    QCOMPARE(frq.at(2), decimal("819.1875"));
     for (int i = 3; i < 16; ++i)
-        QVERIFY(frq.at(i) == 400.0L + i);
+        QCOMPARE(frq.at(i), Decimal(400 + i));
     const QStringList &log = m_log->messages;
     QCOMPARE(log.size(), 3 + 16);
     QCOMPARE(log.at(0), QStringLiteral(">>>>> Read Radio Channel Frequencies <<<<<"));
@@ -123,18 +122,18 @@ void ReceiverLinkTest::readDecodesAllChannels()
 void ReceiverLinkTest::readFailureLeavesFrequencies()
 {
     m_receiver->setReply(readReply().left(50));
-    QVector<long double> frq(16, 123.0L);
+    QVector<Decimal> frq(16, Decimal(123));
 
     QVERIFY(!m_link->GPS_ReadRadioFrequencies(ComNumber, frq));
 
-    QCOMPARE(frq, QVector<long double>(16, 123.0L));
+    QCOMPARE(frq, QVector<Decimal>(16, Decimal(123)));
     QCOMPARE(m_log->messages.last(), QStringLiteral("!!!!! Read radio frequencies failed!"));
     QVERIFY(!m_link->port().isOpen());
 }
 
 void ReceiverLinkTest::readRefusesWrongArraySize()
 {
-    QVector<long double> frq(15, 1.0L);
+    QVector<Decimal> frq(15, Decimal(1));
     QVERIFY(!m_link->GPS_ReadRadioFrequencies(ComNumber, frq));
     QCOMPARE(m_log->messages,
              (QStringList {QStringLiteral(">>>>> Read Radio Channel Frequencies <<<<<"),
@@ -146,7 +145,7 @@ void ReceiverLinkTest::readRefusesWrongArraySize()
 
 void ReceiverLinkTest::unopenedPortReportsTheReason()
 {
-    QVector<long double> frq(16, 1.0L);
+    QVector<Decimal> frq(16, Decimal(1));
     QVERIFY(!m_link->GPS_ReadRadioFrequencies(64, frq));
     QCOMPARE(m_log->messages.size(), 1);
     QCOMPARE(m_log->errors.size(), 2);
@@ -155,7 +154,7 @@ void ReceiverLinkTest::unopenedPortReportsTheReason()
              qPrintable(m_log->errors.at(1)));
 
     m_log->errors.clear();
-    QVERIFY(!m_link->GPS_SetRadioFrequencies(0, 0, 461.025L));
+    QVERIFY(!m_link->GPS_SetRadioFrequencies(0, 0, decimal("461.025")));
     QCOMPARE(m_directLog, QStringList {HexDump(SetChannel0Frame)});
     QCOMPARE(m_log->errors.size(), 2);
     QVERIFY(m_log->errors.at(1).contains(QStringLiteral("COM 0")));
@@ -166,7 +165,7 @@ void ReceiverLinkTest::setIsAcknowledged()
     const ScopedLocale locale(pointLocale());
     m_receiver->setReply(QByteArray(19, '\x11'));
 
-    QVERIFY(m_link->GPS_SetRadioFrequencies(ComNumber, 0, 461.025L));
+    QVERIFY(m_link->GPS_SetRadioFrequencies(ComNumber, 0, decimal("461.025")));
 
     QCOMPARE(m_receiver->received().toHex(' '), SetChannel0Frame.toHex(' '));
     QCOMPARE(m_directLog, QStringList {HexDump(SetChannel0Frame)});
@@ -182,7 +181,7 @@ void ReceiverLinkTest::setIsAcknowledged()
 void ReceiverLinkTest::setFailsWithoutAnswer()
 {
     m_receiver->setReply(QByteArray(18, '\x11'));
-    QVERIFY(!m_link->GPS_SetRadioFrequencies(ComNumber, 15, 464.75L));
+    QVERIFY(!m_link->GPS_SetRadioFrequencies(ComNumber, 15, decimal("464.75")));
     QCOMPARE(m_receiver->received().toHex(' '),
              QByteArray::fromHex("242456531B0940847B03000F3C911E170D0A").toHex(' '));
     QCOMPARE(m_log->messages.last(), QStringLiteral("!!!!! Radio Frequency Set FAILED!"));
@@ -192,35 +191,36 @@ void ReceiverLinkTest::setFailsWithoutAnswer()
 void ReceiverLinkTest::setRefusesBadArguments_data()
 {
     QTest::addColumn<int>("channel");
-    QTest::addColumn<long double>("megahertz");
+    QTest::addColumn<Decimal>("megahertz");
     QTest::addColumn<QString>("openingLine");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("channel 16") << 16 << 461.025L
+    QTest::newRow("channel 16") << 16 << decimal("461.025")
                                 << QStringLiteral(">>>>> Set Radio Channel 16 to 461.025 MHz")
                                 << QStringLiteral(
                                        "!Bad Radio Channel! Channel = 16; should be 0..15.");
-    QTest::newRow("channel -1") << -1 << 461.025L
+    QTest::newRow("channel -1") << -1 << decimal("461.025")
                                 << QStringLiteral(">>>>> Set Radio Channel -1 to 461.025 MHz")
                                 << QStringLiteral(
                                        "!Bad Radio Channel! Channel = -1; should be 0..15.");
-    QTest::newRow("819.2 MHz") << 0 << 819.2L
+    QTest::newRow("819.2 MHz") << 0 << decimal("819.2")
                                << QStringLiteral(">>>>> Set Radio Channel 0 to 819.200 MHz")
                                << QStringLiteral("!Bad Radio frequency! frequency = 819.2 MHz");
-    QTest::newRow("0.0124 MHz") << 5 << 0.0124L
+    QTest::newRow("0.0124 MHz") << 5 << decimal("0.0124")
                                 << QStringLiteral(">>>>> Set Radio Channel 5 to 0.012 MHz")
                                 << QStringLiteral("!Bad Radio frequency! frequency = 0.0 MHz");
     QTest::newRow("grouped thousands")
-        << 1 << 1234.5L << QStringLiteral(">>>>> Set Radio Channel 1 to 1234.500 MHz")
+        << 1 << decimal("1234.5") << QStringLiteral(">>>>> Set Radio Channel 1 to 1234.500 MHz")
         << QStringLiteral("!Bad Radio frequency! frequency = 1,234.5 MHz");
-    QTest::newRow("not a number") << 2 << std::numeric_limits<long double>::quiet_NaN()
-                                  << QStringLiteral(">>>>> Set Radio Channel 2 to NAN MHz")
-                                  << QStringLiteral("!Bad Radio frequency! frequency = NAN MHz");
+    QTest::newRow("far beyond the codes")
+        << 2 << decimal("1e20")
+        << QStringLiteral(">>>>> Set Radio Channel 2 to 100000000000000000000.000 MHz")
+        << QStringLiteral("!Bad Radio frequency! frequency = 100,000,000,000,000,000,000.0 MHz");
 }
 
 void ReceiverLinkTest::setRefusesBadArguments()
 {
     QFETCH(int, channel);
-    QFETCH(long double, megahertz);
+    QFETCH(Decimal, megahertz);
     QFETCH(QString, openingLine);
     QFETCH(QString, refusal);
     const ScopedLocale locale(pointLocale());
@@ -239,11 +239,11 @@ void ReceiverLinkTest::commandDuringAnotherIsRefused()
 {
     bool innerResult = true;
     QTimer::singleShot(50, m_link.get(), [&] {
-        innerResult = m_link->GPS_SetRadioFrequencies(ComNumber, 1, 462.0L);
+        innerResult = m_link->GPS_SetRadioFrequencies(ComNumber, 1, Decimal(462));
         m_receiver->setReply(readReply());
         m_receiver->send(readReply());
     });
-    QVector<long double> frq(16, 0.0L);
+    QVector<Decimal> frq(16, Decimal(0));
 
     QVERIFY(m_link->GPS_ReadRadioFrequencies(ComNumber, frq));
 
@@ -251,19 +251,19 @@ void ReceiverLinkTest::commandDuringAnotherIsRefused()
     QCOMPARE(m_receiver->frames().size(), 1);
     QVERIFY(m_log->messages.contains(
         QStringLiteral("!!!!! Another command is using the GPS link; request refused.")));
-    QVERIFY(frq.at(0) == 461.025L);
+    QCOMPARE(frq.at(0), decimal("461.025"));
 }
 
 void ReceiverLinkTest::abortEndsTheWaitAndClosesThePort()
 {
     QTimer::singleShot(50, m_link.get(), [&] { m_link->abort(); });
-    QVector<long double> frq(16, 7.0L);
+    QVector<Decimal> frq(16, Decimal(7));
 
     QVERIFY(!m_link->GPS_ReadRadioFrequencies(ComNumber, frq));
 
     QVERIFY(m_link->isAborted());
     QVERIFY(!m_link->port().isOpen());
-    QCOMPARE(frq, QVector<long double>(16, 7.0L));
+    QCOMPARE(frq, QVector<Decimal>(16, Decimal(7)));
     QCOMPARE(m_log->messages.last(), QStringLiteral("!!!!! Read radio frequencies failed!"));
 }
 
@@ -276,7 +276,7 @@ void ReceiverLinkTest::busyIsSignalled()
         m_receiver->send(QByteArray(19, '\x11'));
     });
 
-    QVERIFY(m_link->GPS_SetRadioFrequencies(ComNumber, 4, 450.0L));
+    QVERIFY(m_link->GPS_SetRadioFrequencies(ComNumber, 4, Decimal(450)));
 
     QVERIFY(busyDuringWait);
     QVERIFY(!m_link->isBusy());

@@ -1,8 +1,10 @@
+#include "DecimalTesting.h"
 #include "radio/CommandFrame.h"
 #include "radio/ReceiverProtocol.h"
 
 #include <QTest>
 
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -42,6 +44,8 @@ private Q_SLOTS:
     void decodeChannelCodes_data();
     void decodeChannelCodes();
     void decodeTakesEveryChannelAtItsOffset();
+    void decodeOfAShortReply_data();
+    void decodeOfAShortReply();
 };
 
 void ReceiverProtocolTest::readCommandFrame()
@@ -54,22 +58,22 @@ void ReceiverProtocolTest::readCommandFrame()
 void ReceiverProtocolTest::setCommandFrame_data()
 {
     QTest::addColumn<int>("channel");
-    QTest::addColumn<long double>("megahertz");
+    QTest::addColumn<Decimal>("megahertz");
     QTest::addColumn<QByteArray>("frame");
     QTest::newRow("channel 0 at 461.0250")
-        << 0 << 461.0250L << hex("242456531B0940847B03000012903E170D0A");
+        << 0 << decimal("461.0250") << hex("242456531B0940847B03000012903E170D0A");
     QTest::newRow("channel 15 at 464.75")
-        << 15 << 464.75L << hex("242456531B0940847B03000F3C911E170D0A");
+        << 15 << decimal("464.75") << hex("242456531B0940847B03000F3C911E170D0A");
     QTest::newRow("channel 7 at 100, lowest table frequency")
-        << 7 << 100.0L << hex("242456531B0940847B030007401FE4170D0A");
+        << 7 << decimal("100") << hex("242456531B0940847B030007401FE4170D0A");
     QTest::newRow("channel 3 at 819.1875, highest code")
-        << 3 << 819.1875L << hex("242456531B0940847B030003FFFFBF170D0A");
+        << 3 << decimal("819.1875") << hex("242456531B0940847B030003FFFFBF170D0A");
 }
 
 void ReceiverProtocolTest::setCommandFrame()
 {
     QFETCH(int, channel);
-    QFETCH(long double, megahertz);
+    QFETCH(Decimal, megahertz);
     QFETCH(QByteArray, frame);
     const std::optional<quint16> code = ::frequencyCode(megahertz);
     QVERIFY(code.has_value());
@@ -83,29 +87,44 @@ void ReceiverProtocolTest::setCommandFrame()
 
 void ReceiverProtocolTest::frequencyCode_data()
 {
-    QTest::addColumn<long double>("megahertz");
+    QTest::addColumn<Decimal>("megahertz");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<int>("code");
-    QTest::newRow("461.025 is 36882") << 461.025L << true << 36882;
-    QTest::newRow("half 36882.5 goes down to even") << 461.03125L << true << 36882;
-    QTest::newRow("half 36887.5 goes up to even") << 461.09375L << true << 36888;
-    QTest::newRow("just above a half rounds up") << 461.0313L << true << 36883;
-    QTest::newRow("819.1875 is the top code FFFF") << 819.1875L << true << 65535;
-    QTest::newRow("0.0125 is the lowest code") << 0.0125L << true << 1;
-    QTest::newRow("819.2 is refused") << 819.2L << false << 0;
-    QTest::newRow("65535.2 steps refused before rounding") << 819.1915L << false << 0;
-    QTest::newRow("0.0124 is refused") << 0.0124L << false << 0;
-    QTest::newRow("zero is refused") << 0.0L << false << 0;
-    QTest::newRow("negative is refused") << -461.025L << false << 0;
-    QTest::newRow("not a number is refused")
-        << std::numeric_limits<long double>::quiet_NaN() << false << 0;
-    QTest::newRow("infinity is refused")
-        << std::numeric_limits<long double>::infinity() << false << 0;
+    struct Row
+    {
+        const char *name;
+        const char *megahertz;
+        bool accepted;
+        int code;
+    };
+    const Row rows[] = {
+        {"461.025 is 36882", "461.025", true, 36882},
+        {"half 36882.5 goes down to even", "461.03125", true, 36882},
+        {"half 36887.5 goes up to even", "461.09375", true, 36888},
+        {"half 10240.5 goes down to even", "128.00625", true, 10240},
+        {"just above a half rounds up", "461.0313", true, 36883},
+        {"above a half by the 18th digit", "461.031250000000001", true, 36883},
+        {"below a half by the 18th digit", "461.031249999999999", true, 36882},
+        {"819.1875 is the top code FFFF", "819.1875", true, 65535},
+        {"0.0125 is the lowest code", "0.0125", true, 1},
+        {"819.2 is refused", "819.2", false, 0},
+        {"65535.2 steps refused before rounding", "819.1915", false, 0},
+        {"above 65535 steps by the 18th digit", "819.187500000000001", false, 0},
+        {"0.0124 is refused", "0.0124", false, 0},
+        {"below one step by the 18th digit", "0.0124999999999999999", false, 0},
+        {"zero is refused", "0", false, 0},
+        {"negative is refused", "-461.025", false, 0},
+        {"far beyond is refused", "1e4000", false, 0},
+    };
+    for (const Row &row : rows)
+        QTest::newRow(row.name) << decimal(row.megahertz) << row.accepted << row.code;
+    QTest::newRow("19 digits beyond 64 bits times 80 is refused")
+        << Decimal(std::numeric_limits<std::int64_t>::max(), -16) << false << 0;
 }
 
 void ReceiverProtocolTest::frequencyCode()
 {
-    QFETCH(long double, megahertz);
+    QFETCH(Decimal, megahertz);
     QFETCH(bool, accepted);
     QFETCH(int, code);
     const std::optional<quint16> actual = ::frequencyCode(megahertz);
@@ -117,22 +136,22 @@ void ReceiverProtocolTest::frequencyCode()
 void ReceiverProtocolTest::decodeChannelCodes_data()
 {
     QTest::addColumn<QByteArray>("codeBytes");
-    QTest::addColumn<long double>("megahertz");
-    QTest::newRow("12 90 is 461.025") << hex("1290") << 461.025L;
-    QTest::newRow("00 00 is 0") << hex("0000") << 0.0L;
-    QTest::newRow("FF FF is 819.1875") << hex("FFFF") << 819.1875L;
-    QTest::newRow("low byte first: 3C 91 is 464.75") << hex("3C91") << 464.75L;
+    QTest::addColumn<Decimal>("megahertz");
+    QTest::newRow("12 90 is 461.025") << hex("1290") << decimal("461.025");
+    QTest::newRow("00 00 is 0") << hex("0000") << Decimal(0);
+    QTest::newRow("FF FF is 819.1875") << hex("FFFF") << decimal("819.1875");
+    QTest::newRow("low byte first: 3C 91 is 464.75") << hex("3C91") << decimal("464.75");
 }
 
 void ReceiverProtocolTest::decodeChannelCodes()
 {
     QFETCH(QByteArray, codeBytes);
-    QFETCH(long double, megahertz);
+    QFETCH(Decimal, megahertz);
     QByteArray reply(ReadReplyLength, '\x55');
     reply.replace(13, 2, codeBytes);
-    const QVector<long double> frequencies = decodeChannelFrequencies(reply);
+    const QVector<Decimal> frequencies = decodeChannelFrequencies(reply);
     QCOMPARE(frequencies.size(), 16);
-    QVERIFY(frequencies.at(0) == megahertz);
+    QCOMPARE(frequencies.at(0), megahertz);
 }
 
 void ReceiverProtocolTest::decodeTakesEveryChannelAtItsOffset()
@@ -140,11 +159,32 @@ void ReceiverProtocolTest::decodeTakesEveryChannelAtItsOffset()
     QVector<quint16> codes;
     for (int i = 0; i < 16; ++i)
         codes.append(quint16(8000 + 1000 * i + i));
-    const QVector<long double> frequencies
-        = decodeChannelFrequencies(replyWithCodes(codes, '\xEE'));
+    const QVector<Decimal> frequencies = decodeChannelFrequencies(replyWithCodes(codes, '\xEE'));
     QCOMPARE(frequencies.size(), 16);
     for (int i = 0; i < 16; ++i)
-        QVERIFY2(frequencies.at(i) == codes.at(i) / 80.0L, qPrintable(QString::number(i)));
+        QCOMPARE(frequencies.at(i), Decimal(codes.at(i) * 125, -4));
+}
+
+void ReceiverProtocolTest::decodeOfAShortReply_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("decoded");
+    QTest::newRow("empty") << 0 << 0;
+    QTest::newRow("20 bytes") << 20 << 0;
+    QTest::newRow("one byte short of the last code") << 44 << 0;
+    QTest::newRow("up to the last code") << 45 << 16;
+}
+
+void ReceiverProtocolTest::decodeOfAShortReply()
+{
+    QFETCH(int, length);
+    QFETCH(int, decoded);
+    // All or nothing: a Download never fills some channels and leaves the others.
+    const QByteArray reply = replyWithCodes(QVector<quint16>(16, 36882), '\x00').left(length);
+    const QVector<Decimal> frequencies = decodeChannelFrequencies(reply);
+    QCOMPARE(frequencies.size(), decoded);
+    for (const Decimal &frequency : frequencies)
+        QCOMPARE(frequency, decimal("461.025"));
 }
 
 QTEST_GUILESS_MAIN(ReceiverProtocolTest)

@@ -150,7 +150,9 @@ void TransferCommandsTest::uploadWithoutValidChannelSendsNothing()
 
     runUpload(*m_link, ComNumber, window.view());
 
-    QCOMPARE(window.statusLines, QStringList {QStringLiteral("Channels uploaded to GPS.")});
+    QCOMPARE(window.statusLines,
+             QStringList {QStringLiteral(
+                 "ERROR! No valid frequency in the table: nothing was uploaded to GPS!")});
     QVERIFY(m_log->messages.isEmpty());
     QVERIFY(m_log->errors.isEmpty());
 }

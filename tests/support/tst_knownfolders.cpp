@@ -41,7 +41,7 @@ void TestKnownFolders::foldersEndInTheSeparator_data()
 void TestKnownFolders::foldersEndInTheSeparator()
 {
     QFETCH(int, csidl);
-    const TemporaryHome home;
+    const TemporaryHome home(TemporaryHome::Folders::System);
     QVERIFY(home.isValid());
     const QString folder = folderOf(csidl);
     QVERIFY(!folder.isEmpty());
@@ -65,7 +65,7 @@ void TestKnownFolders::foldersLieInTheUsersHome()
 #endif
     QFETCH(int, csidl);
     QFETCH(QString, belowHome);
-    const TemporaryHome home;
+    const TemporaryHome home(TemporaryHome::Folders::System);
     QVERIFY(home.isValid());
     const QString folder = folderOf(csidl);
     QCOMPARE(folder,

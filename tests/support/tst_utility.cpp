@@ -1,3 +1,5 @@
+#include "DecimalTesting.h"
+#include "LocaleTable.h"
 #include "TestEnvironment.h"
 #include "support/Errors.h"
 #include "support/uUtility.h"
@@ -14,12 +16,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-
-Q_DECLARE_METATYPE(long double)
+#include <optional>
 
 namespace {
-const long double notANumber = std::numeric_limits<long double>::quiet_NaN();
-const long double infinity = std::numeric_limits<long double>::infinity();
+const double notANumber = std::numeric_limits<double>::quiet_NaN();
+const double infinity = std::numeric_limits<double>::infinity();
 
 // Rows are written with ',' grouping and '.' decimals; this puts them in `locale`'s separators.
 QString inLocale(const QLocale &locale, const QString &text)
@@ -75,11 +76,16 @@ private Q_SLOTS:
     void strToFloatPlainRejects_data();
     void strToFloatPlainRejects();
     void strToFloatPlainFollowsLocaleOfTheMoment();
-    void strToFloatPlainIgnoresTheCLibraryLocale();
+    void conversionErrorQuotesAtMost40Characters_data();
+    void conversionErrorQuotesAtMost40Characters();
+    void numbersInEveryLocale_data();
+    void numbersInEveryLocale();
     void strToFloatDef_data();
     void strToFloatDef();
     void floatToFixed_data();
     void floatToFixed();
+    void floatToFixedOfSeconds_data();
+    void floatToFixedOfSeconds();
     void groupDigits_data();
     void groupDigits();
     void floatToFixedGrouped_data();
@@ -94,8 +100,6 @@ private Q_SLOTS:
     void appendLine();
     void addTrailingBackslash_data();
     void addTrailingBackslash();
-    void roundsHalfToEven_data();
-    void roundsHalfToEven();
     void floatBetween_data();
     void floatBetween();
     void intBetween_data();
@@ -212,45 +216,48 @@ void TestUtility::strToFloatPlain_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<long double>("expected");
+    QTest::addColumn<Decimal>("expected");
 
     struct Row
     {
         const char *name;
         const char *text;
-        long double expected;
+        const char *expected;
     };
     const Row rows[] = {
-        {"integer", "100", 100.0L},
-        {"frequency keeps extended precision", "461.025", 461.025L},
-        {"grouped", "1,234.5", 1234.5L},
-        {"trailing thousands separator", "0,", 0.0L},
-        {"exponent", "1e5", 100000.0L},
-        {"exponent with sign and capital E", "2.5E-3", 0.0025L},
-        {"blanks around", "  12.5  ", 12.5L},
-        {"plus sign", "+7", 7.0L},
-        {"minus sign", "-7.25", -7.25L},
-        {"no integer digits", ".5", 0.5L},
-        {"no fraction digits", "5.", 5.0L},
-        {"leading zeros", "000461.0250", 461.025L},
-        {"largest code", "819.1875", 819.1875L},
+        {"integer", "100", "100"},
+        {"frequency is exact", "461.025", "461.025"},
+        {"grouped", "1,234.5", "1234.5"},
+        {"trailing thousands separator", "0,", "0"},
+        {"exponent", "1e5", "100000"},
+        {"exponent with sign and capital E", "2.5E-3", "0.0025"},
+        {"blanks around", "  12.5  ", "12.5"},
+        {"plus sign", "+7", "7"},
+        {"minus sign", "-7.25", "-7.25"},
+        {"no integer digits", ".5", "0.5"},
+        {"no fraction digits", "5.", "5"},
+        {"leading zeros", "000461.0250", "461.025"},
+        {"largest code", "819.1875", "819.1875"},
+        {"digits past the 18th are dropped", "461.0312500000000009", "461.031250000000000"},
+        {"dropped integer digits still count", "1234567890123456789012", "1234567890123456780000"},
+        {"below the extended range reads as zero", "1e-5000", "0"},
     };
     for (const QLocale &locale : bothLocales()) {
         for (const Row &row : rows)
             QTest::addRow("%s: %s", localeTag(locale).constData(), row.name)
-                << locale << inLocale(locale, QLatin1String(row.text)) << row.expected;
+                << locale << inLocale(locale, QLatin1String(row.text)) << decimal(row.expected);
     }
     QTest::newRow("de_DE: point is a thousands separator")
-        << commaLocale() << QStringLiteral("461.0250") << 4610250.0L;
+        << commaLocale() << QStringLiteral("461.0250") << decimal("4610250");
     QTest::newRow("en_US: comma is a thousands separator")
-        << pointLocale() << QStringLiteral("461,0250") << 4610250.0L;
+        << pointLocale() << QStringLiteral("461,0250") << decimal("4610250");
 }
 
 void TestUtility::strToFloatPlain()
 {
     QFETCH(QLocale, locale);
     QFETCH(QString, text);
-    QFETCH(long double, expected);
+    QFETCH(Decimal, expected);
     const ScopedLocale guard(locale);
     QCOMPARE(StrToFloatPlain(text), expected);
 }
@@ -285,6 +292,7 @@ void TestUtility::strToFloatPlainRejects_data()
         {"infinity word", "inf", "inf"},
         {"nan word", "nan", "nan"},
         {"overflow", "1e99999", "1e99999"},
+        {"just beyond the extended range", "1e4932", "1e4932"},
     };
     for (const QLocale &locale : bothLocales()) {
         for (const Row &row : rows)
@@ -319,82 +327,127 @@ void TestUtility::strToFloatPlainFollowsLocaleOfTheMoment()
     const QString text = QStringLiteral("1.5");
     {
         const ScopedLocale guard(pointLocale());
-        QCOMPARE(StrToFloatPlain(text), 1.5L);
+        QCOMPARE(StrToFloatPlain(text), decimal("1.5"));
     }
     const ScopedLocale guard(commaLocale());
-    QCOMPARE(StrToFloatPlain(text), 15.0L);
+    QCOMPARE(StrToFloatPlain(text), decimal("15"));
 }
 
-void TestUtility::strToFloatPlainIgnoresTheCLibraryLocale()
+void TestUtility::conversionErrorQuotesAtMost40Characters_data()
 {
-    // QCoreApplication hands the environment's locale to the C library on Unix; a German user
-    // then has ',' as the C decimal point.
-    const QByteArray previous = std::setlocale(LC_NUMERIC, nullptr);
-    bool switched = false;
-    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"}) {
-        if (std::setlocale(LC_NUMERIC, name) && *std::localeconv()->decimal_point == ',') {
-            switched = true;
-            break;
-        }
-    }
-    if (!switched) {
-        std::setlocale(LC_NUMERIC, previous.constData());
-        QSKIP("no C locale with a decimal comma is installed");
-    }
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quoted");
+    const QString forty = QStringLiteral("abcdefghij").repeated(4);
+    QTest::newRow("forty characters in full") << forty << forty;
+    QTest::newRow("one more is cut") << forty + QLatin1Char('x') << forty + QChar(0x2026);
+    QTest::newRow("a megabyte token")
+        << QStringLiteral("12345678x").repeated(128 * 1024)
+        << QStringLiteral("12345678x").repeated(5).left(40) + QChar(0x2026);
+    QTest::newRow("a character beyond 16 bits is not split") << QString(39, QLatin1Char('a'))
+            + QStringLiteral("\U0001F4E1 MHz") << QString(39, QLatin1Char('a')) + QChar(0x2026);
+}
+
+void TestUtility::conversionErrorQuotesAtMost40Characters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, quoted);
     const ScopedLocale guard(pointLocale());
-    long double value = 0;
     try {
-        value = StrToFloatPlain(QStringLiteral("461.025"));
-    } catch (const ConversionError &) {
+        StrToFloatPlain(text);
+        QFAIL("no ConversionError");
+    } catch (const ConversionError &error) {
+        QCOMPARE(error.message(),
+                 QLatin1Char('\'') + quoted
+                     + QStringLiteral("' is not a valid floating point value"));
     }
-    std::setlocale(LC_NUMERIC, previous.constData());
-    QCOMPARE(value, 461.025L);
+}
+
+void TestUtility::numbersInEveryLocale_data()
+{
+    QTest::addColumn<QByteArray>("cLocale");
+    QTest::addColumn<QLocale>("locale");
+    for (const SeparatorLocale &row : separatorLocales())
+        QTest::newRow(row.name.constData())
+            << (row.cDecimalPointDiffers ? row.name : QByteArray()) << row.locale;
+}
+
+void TestUtility::numbersInEveryLocale()
+{
+    QFETCH(QByteArray, cLocale);
+    QFETCH(QLocale, locale);
+    // Qt hands the user's locale to the C library as well; the numbers must not follow it
+    // there, where some decimal points are more than one byte.
+    std::optional<ScopedCLocale> cGuard;
+    if (!cLocale.isEmpty()) {
+        cGuard.emplace(cLocale);
+        if (!cGuard->isActive())
+            QSKIP(qPrintable(cGuard->failure()));
+        // The C library really has the user's separator, more than one byte for ps_AF.
+        QCOMPARE(QString::fromUtf8(std::localeconv()->decimal_point), locale.decimalPoint());
+    }
+    const ScopedLocale guard(locale);
+    const QString point = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
+
+    const QString fixed = FloatToFixed(decimal("461.025"), 4);
+    QCOMPARE(fixed, QStringLiteral("461") + point + QStringLiteral("0250"));
+    QCOMPARE(StrToFloatPlain(fixed), decimal("461.025"));
+    QCOMPARE(StrToFloatDef(fixed + QStringLiteral(" MHz"), Decimal()), decimal("461.025"));
+    QCOMPARE(FloatToFixedGrouped(decimal("1234567.5"), 1),
+             QStringLiteral("1") + group + QStringLiteral("234") + group + QStringLiteral("567")
+                 + point + QStringLiteral("5"));
+    QCOMPARE(StrToFloatPlain(FloatToFixedGrouped(decimal("1234567.5"), 1)), decimal("1234567.5"));
+    QCOMPARE(FloatToFixed(0.5, 3), QStringLiteral("0") + point + QStringLiteral("500"));
 }
 
 void TestUtility::strToFloatDef_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<long double>("fallback");
-    QTest::addColumn<long double>("expected");
+    QTest::addColumn<Decimal>("fallback");
+    QTest::addColumn<Decimal>("expected");
 
     struct Row
     {
         const char *name;
         const char *text;
-        long double fallback;
-        long double expected;
+        const char *fallback;
+        const char *expected;
     };
     const Row rows[] = {
-        {"unit after number", "461.0250 MHz", 0.0L, 461.025L},
-        {"empty", "", 0.0L, 0.0L},
-        {"letters", "abc", 0.0L, 0.0L},
-        {"letters give the given fallback", "abc", 7.5L, 7.5L},
-        {"sign in the middle", "12-3", 0.0L, 0.0L},
-        {"exponent letter ends the run", "1e5", 0.0L, 1.0L},
-        {"tabs and blanks trimmed", " \t12.5\t ", 0.0L, 12.5L},
-        {"grouping removed before the run", "1,234.5kHz", 0.0L, 1234.5L},
-        {"negative", "-3.5 dB", 0.0L, -3.5L},
-        {"only a decimal separator", ".", 9.0L, 9.0L},
-        {"inner blank ends the run", "12 34", 0.0L, 12.0L},
-        {"two decimal separators", "1.2.3", 4.0L, 4.0L},
+        {"unit after number", "461.0250 MHz", "0", "461.025"},
+        {"empty", "", "0", "0"},
+        {"letters", "abc", "0", "0"},
+        {"letters give the given fallback", "abc", "7.5", "7.5"},
+        {"sign in the middle", "12-3", "0", "0"},
+        {"exponent letter ends the run", "1e5", "0", "1"},
+        {"tabs and blanks trimmed", " \t12.5\t ", "0", "12.5"},
+        {"grouping removed before the run", "1,234.5kHz", "0", "1234.5"},
+        {"negative", "-3.5 dB", "0", "-3.5"},
+        {"only a decimal separator", ".", "9", "9"},
+        {"inner blank ends the run", "12 34", "0", "12"},
+        {"two decimal separators", "1.2.3", "4", "4"},
+        {"nineteen digits keep 18", "1234567890123456789", "0", "1234567890123456780"},
     };
     for (const QLocale &locale : bothLocales()) {
         for (const Row &row : rows)
             QTest::addRow("%s: %s", localeTag(locale).constData(), row.name)
-                << locale << inLocale(locale, QLatin1String(row.text)) << row.fallback
-                << row.expected;
+                << locale << inLocale(locale, QLatin1String(row.text)) << decimal(row.fallback)
+                << decimal(row.expected);
     }
     QTest::newRow("de_DE: point-decimal text reads as grouping")
-        << commaLocale() << QStringLiteral("461.0250") << 0.0L << 4610250.0L;
+        << commaLocale() << QStringLiteral("461.0250") << Decimal() << decimal("4610250");
+    QTest::newRow("a megabyte of digits is beyond the range")
+        << pointLocale() << QStringLiteral("4").repeated(1024 * 1024) << decimal("7")
+        << decimal("7");
 }
 
 void TestUtility::strToFloatDef()
 {
     QFETCH(QLocale, locale);
     QFETCH(QString, text);
-    QFETCH(long double, fallback);
-    QFETCH(long double, expected);
+    QFETCH(Decimal, fallback);
+    QFETCH(Decimal, expected);
     const ScopedLocale guard(locale);
     QCOMPARE(StrToFloatDef(text, fallback), expected);
 }
@@ -402,62 +455,95 @@ void TestUtility::strToFloatDef()
 void TestUtility::floatToFixed_data()
 {
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<long double>("value");
+    QTest::addColumn<Decimal>("value");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("expected");
 
     struct Row
     {
         const char *name;
-        long double value;
+        const char *value;
         int decimals;
         const char *expected;
     };
-    // Several rows sit just below a half in binary, where printf's rounding gives the lower value.
+    // Several rows are just below a half in binary, where a floating-point value would round down.
     const Row rows[] = {
-        {"four decimals pad with zero", 461.025L, 4, "461.0250"},
-        {"three decimals pad", 0.5L, 3, "0.500"},
-        {"half rounds up after 18 digits", 461.0125L, 3, "461.013"},
-        {"binary just below half 1.005", 1.005L, 2, "1.01"},
-        {"binary just below half 2.675", 2.675L, 2, "2.68"},
-        {"exact half rounds away from zero", 0.125L, 2, "0.13"},
-        {"small half", 0.0005L, 3, "0.001"},
-        {"negative half", -0.0005L, 3, "-0.001"},
-        {"zero decimals half", 2.5L, 0, "3"},
-        {"zero decimals negative half", -2.5L, 0, "-3"},
-        {"carry into a new digit", 999.995L, 2, "1000.00"},
-        {"carry through nines", 9.9995L, 3, "10.000"},
-        {"zero", 0.0L, 2, "0.00"},
-        {"zero without decimals", 0.0L, 0, "0"},
-        {"negative rounding to zero has no minus", -0.0001L, 3, "0.000"},
-        {"no grouping", 1234567.891L, 2, "1234567.89"},
-        {"tiny value", 1e-20L, 18, "0.000000000000000000"},
-        {"eighteen digit integer", 123456789012345678.0L, 0, "123456789012345678"},
-        {"eighteen decimals", 1.0L / 3.0L, 18, "0.333333333333333333"},
-        {"code step", 65535.0L / 80.0L, 4, "819.1875"},
-        {"negative", -12.3456L, 2, "-12.35"},
-        {"decimals above 18 are capped", 1.5L, 25, "1.500000000000000000"},
-        {"negative decimals mean none", 1.5L, -1, "2"},
+        {"four decimals pad with zero", "461.025", 4, "461.0250"},
+        {"three decimals pad", "0.5", 3, "0.500"},
+        {"code 36881 rounds its half up", "461.0125", 3, "461.013"},
+        {"binary just below half 1.005", "1.005", 2, "1.01"},
+        {"binary just below half 2.675", "2.675", 2, "2.68"},
+        {"exact half rounds away from zero", "0.125", 2, "0.13"},
+        {"small half", "0.0005", 3, "0.001"},
+        {"negative half", "-0.0005", 3, "-0.001"},
+        {"zero decimals half", "2.5", 0, "3"},
+        {"zero decimals negative half", "-2.5", 0, "-3"},
+        {"carry into a new digit", "999.995", 2, "1000.00"},
+        {"carry through nines", "9.9995", 3, "10.000"},
+        {"zero", "0", 2, "0.00"},
+        {"zero without decimals", "0", 0, "0"},
+        {"negative rounding to zero has no minus", "-0.0001", 3, "0.000"},
+        {"minus zero has no minus", "-0", 2, "0.00"},
+        {"no grouping", "1234567.891", 2, "1234567.89"},
+        {"tiny value", "1e-20", 18, "0.000000000000000000"},
+        {"smallest value", "1e-4951", 18, "0.000000000000000000"},
+        {"half of the last of 18 decimals", "5e-19", 18, "0.000000000000000001"},
+        {"eighteen digit integer", "123456789012345678", 0, "123456789012345678"},
+        {"twenty integer digits, zeros past the 18th", "12345678901234567891", 0,
+         "12345678901234567800"},
+        {"eighteen decimals", "0.333333333333333333333", 18, "0.333333333333333333"},
+        {"code step", "819.1875", 4, "819.1875"},
+        {"negative", "-12.3456", 2, "-12.35"},
+        {"decimals above 18 are capped", "1.5", 25, "1.500000000000000000"},
+        {"negative decimals mean none", "1.5", -1, "2"},
     };
     for (const QLocale &locale : bothLocales()) {
         for (const Row &row : rows)
             QTest::addRow("%s: %s", localeTag(locale).constData(), row.name)
-                << locale << row.value << row.decimals
+                << locale << decimal(row.value) << row.decimals
                 << inLocale(locale, QLatin1String(row.expected));
     }
-    QTest::newRow("not a number") << pointLocale() << notANumber << 2 << QStringLiteral("NAN");
-    QTest::newRow("infinity") << pointLocale() << infinity << 2 << QStringLiteral("INF");
-    QTest::newRow("minus infinity") << pointLocale() << -infinity << 2 << QStringLiteral("-INF");
+    // Products may carry 19 digits; they are taken to 18 first, as the texts are.
+    QTest::newRow("nineteen digits taken to 18 first")
+        << pointLocale() << Decimal(1234567890123456785, -18) << 18
+        << QStringLiteral("1.234567890123456790");
+    QTest::newRow("smallest 64-bit mantissa")
+        << pointLocale() << Decimal(std::numeric_limits<std::int64_t>::min(), -18) << 3
+        << QStringLiteral("-9.223");
 }
 
 void TestUtility::floatToFixed()
 {
     QFETCH(QLocale, locale);
-    QFETCH(long double, value);
+    QFETCH(Decimal, value);
     QFETCH(int, decimals);
     QFETCH(QString, expected);
     const ScopedLocale guard(locale);
     QCOMPARE(FloatToFixed(value, decimals), expected);
+}
+
+void TestUtility::floatToFixedOfSeconds_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("milliseconds") << 0.125 << 3 << QStringLiteral("0.125");
+    QTest::newRow("binary half rounds away from zero") << 2.25 << 1 << QStringLiteral("2.3");
+    QTest::newRow("18 digits of a binary fraction")
+        << 0.1 << 18 << QStringLiteral("0.100000000000000006");
+    QTest::newRow("time limit") << 2.0 << 3 << QStringLiteral("2.000");
+    QTest::newRow("not a number") << notANumber << 2 << QStringLiteral("NAN");
+    QTest::newRow("infinity") << infinity << 2 << QStringLiteral("INF");
+    QTest::newRow("minus infinity") << -infinity << 2 << QStringLiteral("-INF");
+}
+
+void TestUtility::floatToFixedOfSeconds()
+{
+    QFETCH(double, seconds);
+    QFETCH(int, decimals);
+    QFETCH(QString, expected);
+    const ScopedLocale guard(pointLocale());
+    QCOMPARE(FloatToFixed(seconds, decimals), expected);
 }
 
 void TestUtility::groupDigits_data()
@@ -512,24 +598,26 @@ void TestUtility::groupDigits()
 void TestUtility::floatToFixedGrouped_data()
 {
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<long double>("value");
+    QTest::addColumn<Decimal>("value");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("expected");
     for (const QLocale &locale : bothLocales()) {
         const QByteArray tag = localeTag(locale);
         QTest::addRow("%s: integer part grouped", tag.constData())
-            << locale << 461025000.0L << 1 << inLocale(locale, QStringLiteral("461,025,000.0"));
+            << locale << decimal("461025000") << 1
+            << inLocale(locale, QStringLiteral("461,025,000.0"));
         QTest::addRow("%s: fraction grouped", tag.constData())
-            << locale << 0.1234567L << 7 << inLocale(locale, QStringLiteral("0.123,456,7"));
+            << locale << decimal("0.1234567") << 7
+            << inLocale(locale, QStringLiteral("0.123,456,7"));
         QTest::addRow("%s: negative rounded then grouped", tag.constData())
-            << locale << -1234.56L << 1 << inLocale(locale, QStringLiteral("-1,234.6"));
+            << locale << decimal("-1234.56") << 1 << inLocale(locale, QStringLiteral("-1,234.6"));
     }
 }
 
 void TestUtility::floatToFixedGrouped()
 {
     QFETCH(QLocale, locale);
-    QFETCH(long double, value);
+    QFETCH(Decimal, value);
     QFETCH(int, decimals);
     QFETCH(QString, expected);
     const ScopedLocale guard(locale);
@@ -663,50 +751,41 @@ void TestUtility::addTrailingBackslash()
     QCOMPARE(AddTrailingBackslash(folder), expected);
 }
 
-void TestUtility::roundsHalfToEven_data()
-{
-    QTest::addColumn<long double>("value");
-    QTest::addColumn<long double>("expected");
-    QTest::newRow("half goes down to even") << 2.5L << 2.0L;
-    QTest::newRow("half goes up to even") << 3.5L << 4.0L;
-    QTest::newRow("half of zero") << 0.5L << 0.0L;
-    QTest::newRow("code half down") << 36882.5L << 36882.0L;
-    QTest::newRow("code half up") << 36887.5L << 36888.0L;
-    QTest::newRow("below half") << 7.4999L << 7.0L;
-    QTest::newRow("above half") << 7.5001L << 8.0L;
-    QTest::newRow("whole number unchanged") << 65535.0L << 65535.0L;
-}
-
-void TestUtility::roundsHalfToEven()
-{
-    QFETCH(long double, value);
-    QFETCH(long double, expected);
-    QCOMPARE(roundHalfToEven(value), expected);
-}
-
 void TestUtility::floatBetween_data()
 {
-    QTest::addColumn<long double>("value");
-    QTest::addColumn<long double>("bound1");
-    QTest::addColumn<long double>("bound2");
+    QTest::addColumn<Decimal>("value");
+    QTest::addColumn<Decimal>("bound1");
+    QTest::addColumn<Decimal>("bound2");
     QTest::addColumn<bool>("expected");
-    QTest::newRow("lower bound, bounds reversed") << 100.0L << 800.0L << 100.0L << true;
-    QTest::newRow("upper bound") << 800.0L << 100.0L << 800.0L << true;
-    QTest::newRow("inside") << 461.025L << 100.0L << 800.0L << true;
-    QTest::newRow("just below") << 99.9999L << 100.0L << 800.0L << false;
-    QTest::newRow("just above") << 800.0001L << 800.0L << 100.0L << false;
-    QTest::newRow("equal bounds") << 5.0L << 5.0L << 5.0L << true;
-    QTest::newRow("NaN value") << notANumber << 100.0L << 800.0L << false;
-    QTest::newRow("NaN value, infinite bounds") << notANumber << -infinity << infinity << false;
-    QTest::newRow("NaN bound") << 5.0L << notANumber << 800.0L << false;
-    QTest::newRow("infinity beyond") << infinity << 100.0L << 800.0L << false;
+    struct Row
+    {
+        const char *name;
+        const char *value;
+        const char *bound1;
+        const char *bound2;
+        bool expected;
+    };
+    const Row rows[] = {
+        {"lower bound, bounds reversed", "100", "800", "100", true},
+        {"upper bound", "800", "100", "800", true},
+        {"inside", "461.025", "100", "800", true},
+        {"just below", "99.9999", "100", "800", false},
+        {"just above", "800.0001", "800", "100", false},
+        {"above by the 18th digit", "800.000000000000001", "100", "800", false},
+        {"equal bounds", "5", "5", "5", true},
+        {"negative range", "-3", "-1", "-5", true},
+        {"far beyond", "1e4000", "100", "800", false},
+    };
+    for (const Row &row : rows)
+        QTest::newRow(row.name) << decimal(row.value) << decimal(row.bound1) << decimal(row.bound2)
+                                << row.expected;
 }
 
 void TestUtility::floatBetween()
 {
-    QFETCH(long double, value);
-    QFETCH(long double, bound1);
-    QFETCH(long double, bound2);
+    QFETCH(Decimal, value);
+    QFETCH(Decimal, bound1);
+    QFETCH(Decimal, bound2);
     QFETCH(bool, expected);
     QCOMPARE(FloatBetween(value, bound1, bound2), expected);
 }
@@ -752,23 +831,22 @@ void TestUtility::currentTimeStampCountsDaysFrom1899()
 
 void TestUtility::secondsSinceAnHourAgo()
 {
-    const long double seconds = SecondsSince(currentTimeStamp() - 1.0 / 24.0);
+    const double seconds = SecondsSince(currentTimeStamp() - 1.0 / 24.0);
     // A range wide enough for any scheduler; this checks the unit, not the speed.
-    QVERIFY2(seconds >= 3599.0L && seconds < 3600.0L + 600.0L,
-             qPrintable(FloatToFixed(seconds, 3)));
+    QVERIFY2(seconds >= 3599.0 && seconds < 3600.0 + 600.0, qPrintable(FloatToFixed(seconds, 3)));
 }
 
 void TestUtility::delayOfZeroOrLessHandlesNoEvent_data()
 {
-    QTest::addColumn<long double>("seconds");
-    QTest::newRow("zero") << 0.0L;
-    QTest::newRow("negative") << -1.0L;
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("negative") << -1.0;
     QTest::newRow("not a number") << notANumber;
 }
 
 void TestUtility::delayOfZeroOrLessHandlesNoEvent()
 {
-    QFETCH(long double, seconds);
+    QFETCH(double, seconds);
     bool ran = false;
     QMetaObject::invokeMethod(
         this, [&ran] { ran = true; }, Qt::QueuedConnection);
@@ -786,7 +864,7 @@ void TestUtility::delayLetsQueuedEventsRun()
         this, [&queuedRan] { queuedRan = true; }, Qt::QueuedConnection);
     // Due well before the wait ends, so it must fire inside it: the wait is not cut short.
     QTimer::singleShot(10, Qt::PreciseTimer, this, [&timerRan] { timerRan = true; });
-    Delay(0.05L);
+    Delay(0.05);
     QVERIFY(queuedRan);
     QVERIFY(timerRan);
 }

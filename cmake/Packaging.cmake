@@ -1,0 +1,78 @@
+# Installs the program as a desktop application and describes its package for CPack
+# (a .deb on Linux: ./package.sh). Everything takes its version from project(VERSION).
+include(GNUInstallDirs)
+
+set(QUORVEL_APP_ID com.quorvel.RadioProgrammer)
+set(QUORVEL_HOMEPAGE "https://www.quorvel.com" CACHE STRING
+    "The maker's web site; software centres show its radio-programmer/main-window.png")
+set(CPACK_PACKAGE_NAME quorvel-radio-programmer)
+set(CPACK_PACKAGE_VENDOR Quorvel)
+set(CPACK_PACKAGE_CONTACT "Quorvel <support@quorvel.com>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "UHF radio channel programmer for Quorvel+ GPS receivers")
+# Debian shows the description as it is written: keep its lines short.
+set(CPACK_PACKAGE_DESCRIPTION [=[
+Edits the 16-channel plan of the UHF radio built into a Quorvel+ GPS
+receiver, keeps plans in frequency list files and programs the plan into
+the receiver over a serial port. Every frame sent and received is shown
+as a hex dump.]=])
+set(CPACK_STRIP_FILES ON)
+# The Start menu entry of a Windows installer (NSIS, WiX).
+set(CPACK_PACKAGE_EXECUTABLES QuorvelRadioFreq "Quorvel Radio Programmer")
+
+if(UNIX AND NOT APPLE)
+    set(dist ${PROJECT_SOURCE_DIR}/dist/linux)
+    set(docDir ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
+
+    set(iconFolder ${PROJECT_BINARY_DIR}/icons/hicolor)
+    set(iconSizes 48 128 256)
+    list(TRANSFORM iconSizes REPLACE "(.+)" "${iconFolder}/\\1x\\1/apps/${QUORVEL_APP_ID}.png"
+         OUTPUT_VARIABLE icons)
+    add_custom_command(OUTPUT ${icons}
+        COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+                $<TARGET_FILE:app-icon> ${iconFolder} ${QUORVEL_APP_ID} ${iconSizes}
+        DEPENDS app-icon
+        COMMENT "Drawing the launcher icons from the logo")
+    add_custom_target(app_icons ALL DEPENDS ${icons})
+    install(DIRECTORY ${iconFolder} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+
+    install(FILES ${dist}/${QUORVEL_APP_ID}.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+    # The version counts the build date (year.month.day.build): the release carries that date.
+    set(releaseDate ${PROJECT_VERSION_MAJOR})
+    foreach(part IN ITEMS ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH})
+        string(LENGTH "${part}" length)
+        if(length EQUAL 1)
+            set(part 0${part})
+        endif()
+        string(APPEND releaseDate -${part})
+    endforeach()
+    set(QUORVEL_RELEASE_DATE ${releaseDate})
+    configure_file(${dist}/${QUORVEL_APP_ID}.metainfo.xml.in
+                   ${PROJECT_BINARY_DIR}/${QUORVEL_APP_ID}.metainfo.xml @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/${QUORVEL_APP_ID}.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+    # Debian wants a copyright file and, for a package without a Debian revision, a changelog
+    # compressed without a time stamp.
+    execute_process(COMMAND date -u -R -d ${releaseDate}
+                    OUTPUT_VARIABLE QUORVEL_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
+                    COMMAND_ERROR_IS_FATAL ANY)
+    configure_file(${dist}/changelog.in ${PROJECT_BINARY_DIR}/changelog @ONLY)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
+        COMMAND gzip -9nkf ${PROJECT_BINARY_DIR}/changelog
+        DEPENDS ${PROJECT_BINARY_DIR}/changelog)
+    add_custom_target(package_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz)
+    install(FILES ${dist}/copyright ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${docDir})
+
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUORVEL_HOMEPAGE})
+    set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+    set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+endif()
+
+include(CPack)

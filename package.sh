@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the Release .deb with CPack, checks it with lintian and checks its desktop entry and
+# AppStream file as the package installs them. Prints the package's path last.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/debian-packages.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+
+# A build folder made by an older script with another generator is made anew.
+grep -qs 'CMAKE_GENERATOR:INTERNAL=Ninja' build-package/CMakeCache.txt || rm -rf build-package
+cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-package -j2
+rm -f build-package/*.deb
+(cd build-package && cpack -G DEB >/dev/null)
+deb=$(ls build-package/*.deb)
+
+# Errors fail the build; warnings are shown for the record.
+lintian --fail-on error "$deb"
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+desktop-file-validate "$unpacked"/usr/share/applications/*.desktop
+appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml
+echo "$deb"

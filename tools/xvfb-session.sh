@@ -1,0 +1,122 @@
+# Sourced by the real-window checks: a virtual X display with a real window manager (openbox),
+# the program started as a user starts it, with its settings in a temporary home, and helpers
+# that drive it through real key events (xdotool, which uses XTest).
+#
+#   session_start            start Xvfb and openbox; exports DISPLAY and a temporary HOME
+#   program_start PROGRAM    start the program, dismiss the start-up warning, set MAIN_WINDOW
+#   send_keys KEY...         activate the main window and press the keys (xdotool names)
+#   type_text TEXT           type TEXT into whatever has the focus
+#   program_close            Alt+X, then wait for the program to end
+#   wait_for SECONDS CMD...  run CMD until it succeeds, at most SECONDS long
+#   screenshot FILE          save a picture of the main window
+#   started PID              a process of a check, stopped by stop_started if still running
+#   stop_started             stop the processes of the last check
+#   session_end              stop everything started here (also run on exit)
+# The settings file of the program is $SETTINGS.
+
+session_start() {
+    SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-x11.XXXXXX")
+    trap session_end EXIT
+    # Nothing started here, openbox included, reads or writes the user's own files.
+    export HOME="$SESSION_DIR/home" QT_QPA_PLATFORM=xcb
+    export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config"
+    export XDG_RUNTIME_DIR="$SESSION_DIR/runtime"
+    mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$SESSION_DIR/display" \
+        2>"$SESSION_DIR/xvfb.log" &
+    XVFB_PID=$!
+    wait_for 10 test -s "$SESSION_DIR/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(cat "$SESSION_DIR/display")"
+    openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
+    OPENBOX_PID=$!
+    # A window manager announces itself on the root window.
+    wait_for 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
+        || fail "openbox did not start: $(cat "$SESSION_DIR/openbox.log")"
+    SETTINGS="$XDG_DATA_HOME/QuorvelRadioFreq/Settings.ini"
+}
+
+started() {
+    echo "$1" >>"$SESSION_DIR/started"
+}
+
+stop_started() {
+    local pid
+    [ -f "$SESSION_DIR/started" ] || return 0
+    for pid in $(cat "$SESSION_DIR/started"); do
+        kill "$pid" 2>/dev/null || true
+    done
+    rm -f "$SESSION_DIR/started"
+}
+
+session_end() {
+    local pid
+    [ -n "${SESSION_DIR:-}" ] && stop_started
+    for pid in ${OPENBOX_PID:-} ${XVFB_PID:-}; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    OPENBOX_PID='' XVFB_PID=''
+    [ -n "${SESSION_DIR:-}" ] && rm -rf "$SESSION_DIR"
+    SESSION_DIR=''
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    return 1
+}
+
+wait_for() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@" 2>/dev/null; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# The id of the first visible window whose name matches; waits up to 30 seconds. A search can
+# fail with BadWindow when a window goes away under it (the warning box closing): it is retried.
+find_window() {
+    local id='' deadline=$((SECONDS + 30))
+    until [ -n "$id" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || id=''
+        [ -n "$id" ] || sleep 0.1
+    done
+    echo "$id"
+}
+
+program_start() {
+    "$1" >"$SESSION_DIR/program.log" 2>&1 &
+    PROGRAM_PID=$!
+    started "$PROGRAM_PID"
+    local box
+    box=$(find_window '^Information$') || fail "no start-up warning appeared" || return 1
+    xdotool windowactivate --sync "$box" key Return
+    MAIN_WINDOW=$(find_window 'Quorvel\+ GPS Radio Frequency Programmer') \
+        || fail "the main window did not appear"
+}
+
+send_keys() {
+    xdotool windowactivate --sync "$MAIN_WINDOW" key --clearmodifiers "$@"
+}
+
+type_text() {
+    xdotool type --delay 30 "$1"
+}
+
+program_close() {
+    send_keys alt+x
+    if ! wait_for 10 sh -c "! kill -0 $PROGRAM_PID"; then
+        kill "$PROGRAM_PID"
+        fail "the window did not close on Alt+X"
+        return 1
+    fi
+    wait "$PROGRAM_PID" || fail "the program ended with status $?"
+}
+
+screenshot() {
+    import -window "$MAIN_WINDOW" "$1"
+}
