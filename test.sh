@@ -27,4 +27,4 @@ cmake -S . -B $build -G Ninja "${options[@]}" >/dev/null
 cmake --build $build -j2
 QT_QPA_PLATFORM=offscreen ctest --test-dir $build --output-on-failure -j2
 tools/real-window-check.sh $build
-bench/run --quick
+[ "${1:-}" = --sanitize ] || bench/run --quick
