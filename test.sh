@@ -27,4 +27,5 @@ cmake -S . -B $build -G Ninja "${options[@]}" >/dev/null
 cmake --build $build -j2
 QT_QPA_PLATFORM=offscreen ctest --test-dir $build --output-on-failure -j2
 tools/real-window-check.sh $build
+tools/ports-window-check.sh $build
 [ "${1:-}" = --sanitize ] || bench/run --quick

@@ -3,6 +3,7 @@
 #include "app/ChannelGrid.h"
 #include "app/EditMenuKeys.h"
 #include "app/Logo.h"
+#include "app/PortChooser.h"
 #include "app/uChProg.h"
 
 #include <QAction>
@@ -78,9 +79,11 @@ void TQuorvelRadioFreqForm::buildWidgets()
     Label1 = new QLabel(QStringLiteral("COM Port"), gbControl);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(107, 16);
-    cbCOM = new QComboBox(gbControl);
+    cbCOM = new PortChooser(gbControl);
     cbCOM->setObjectName(QStringLiteral("cbCOM"));
     cbCOM->setGeometry(158, 11, 78, 22);
+    connect(cbCOM, &PortChooser::aboutToShowPopup, this,
+            &TQuorvelRadioFreqForm::refreshPortChooser);
     btDownload = new QPushButton(QStringLiteral("Download from GPS"), gbControl);
     btDownload->setObjectName(QStringLiteral("btDownload"));
     btDownload->setGeometry(265, 10, 122, 25);
@@ -146,4 +149,6 @@ void TQuorvelRadioFreqForm::buildMenus()
                          &TQuorvelRadioFreqForm::Upload1Click, QStringLiteral("Upload1"));
     Download1 = addCommand(gps, QStringLiteral("&Download"), QKeySequence(Qt::CTRL | Qt::Key_D),
                            &TQuorvelRadioFreqForm::Download1Click, QStringLiteral("Download1"));
+    addCommand(gps, QStringLiteral("&Ports..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+               &TQuorvelRadioFreqForm::Ports1Click, QStringLiteral("Ports1"));
 }

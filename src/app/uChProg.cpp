@@ -4,8 +4,10 @@
 #include "app/CommandGuard.h"
 #include "app/FrequencyListDialogs.h"
 #include "app/LogPane.h"
+#include "app/PortChooser.h"
 #include "channels/FrequencyListFile.h"
 #include "radio/ReceiverLink.h"
+#include "radio/SerialPortList.h"
 #include "radio/TransferCommands.h"
 #include "support/IniFile.h"
 #include "support/Version.h"
@@ -28,7 +30,6 @@
 #include <limits>
 
 namespace {
-constexpr int PortCount = 64;
 constexpr int MinimumOuterWidth = 535;
 constexpr int MinimumOuterHeight = 435;
 // Stands for a position the settings file does not hold; no screen reaches it.
@@ -46,6 +47,8 @@ TQuorvelRadioFreqForm::TQuorvelRadioFreqForm(QWidget *parent)
     buildWidgets();
     buildMenus();
     m_link->setDirectLog([this](const QString &text) { Log(text); });
+    m_link->setDeviceResolver([this](int comNumber) { return m_portMap.deviceFor(comNumber); });
+    setSerialPortLister(std::make_shared<SystemSerialPorts>());
     connect(m_link, &ReceiverLink::busyChanged, this, &TQuorvelRadioFreqForm::setTransferBusy);
     FormConstrainedResize();
     // The designed client area with its frame and menu bar is exactly the minimum outer size.
@@ -97,16 +100,16 @@ void TQuorvelRadioFreqForm::FormShow()
     // Errors (a port that does not open, and why) belong in front of the user too.
     setErrorHandler([this](const QString &text) { Log(text); });
     cbCOM->clear();
-    for (int port = 1; port <= PortCount; ++port)
+    for (int port = 1; port <= ComPortCount; ++port)
         cbCOM->addItem(QStringLiteral("COM %1").arg(port));
     cbCOM->setCurrentIndex(-1);
 
     ChProgINIFilename = GetAppDataFolder() + QStringLiteral("QuorvelRadioFreq") + QDir::separator()
         + QStringLiteral("Settings.ini");
-    m_link->setSettingsFile(ChProgINIFilename);
     LogMessage(QStringLiteral("Reading configuration from ") + ChProgINIFilename);
     EnsureFilePath(ChProgINIFilename);
     readSettings();
+    loadPortMap();
     Grid->labelCells();
     KeepFormOnScreen(*this);
     Stat(QStringLiteral("FCC Warning"));
@@ -140,7 +143,7 @@ void TQuorvelRadioFreqForm::readSettings()
     setOuterWidth(ini.ReadInteger(FormSection, QStringLiteral("Width"), outer.width()));
     setOuterHeight(ini.ReadInteger(FormSection, QStringLiteral("Height"), outer.height()));
     const int port = ini.ReadInteger(OptionsSection, QStringLiteral("COMPort"), 1);
-    cbCOM->setCurrentIndex(IntBetween(port, 1, PortCount) ? port - 1 : -1);
+    cbCOM->setCurrentIndex(IntBetween(port, 1, ComPortCount) ? port - 1 : -1);
     SettingsFN = ini.ReadString(OptionsSection, QStringLiteral("SettingsFN"),
                                 GetMyDocumentsFolder() + QStringLiteral("QuorvelRadioFreq.frq"));
 }

@@ -1,21 +1,26 @@
 #pragma once
 
 #include "channels/ChannelPlan.h"
+#include "radio/PortMap.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class ChannelGrid;
 class QAction;
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class PortChooser;
+class PortsDialog;
 class ReceiverLink;
+class SerialPortLister;
 struct TransferView;
 
 // The program's one window: the channel table and the log on two tabs, the COM port chooser
@@ -37,6 +42,9 @@ public:
 
     ReceiverLink &link() const { return *m_link; }
 
+    // Where the chooser and the Ports dialog learn which serial ports are present.
+    void setSerialPortLister(std::shared_ptr<const SerialPortLister> lister);
+
     // The show sequence runs once, before the window is first displayed.
     void setVisible(bool visible) override;
 
@@ -55,6 +63,7 @@ public Q_SLOTS:
     void MoveUp1Click();
     void MoveDown1Click();
     void DeleteLine1Click();
+    void Ports1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -78,6 +87,9 @@ private:
     void setOuterWidth(int width);
     void setOuterHeight(int height);
     void readSettings();
+    // [PORTS] is read once, at start; the Ports dialog hands on its changes.
+    void loadPortMap();
+    void refreshPortChooser();
 
     ReceiverLink *m_link = nullptr;
     QTabWidget *PageControl1 = nullptr;
@@ -85,7 +97,7 @@ private:
     QWidget *tsLog = nullptr;
     QPlainTextEdit *LogMemo = nullptr;
     QGroupBox *gbControl = nullptr;
-    QComboBox *cbCOM = nullptr;
+    PortChooser *cbCOM = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Logo = nullptr;
     QPushButton *btDownload = nullptr;
@@ -94,6 +106,10 @@ private:
     QLabel *m_statusText = nullptr;
     QAction *Upload1 = nullptr;
     QAction *Download1 = nullptr;
+
+    std::shared_ptr<const SerialPortLister> m_portLister;
+    PortMap m_portMap;
+    QPointer<PortsDialog> m_portsDialog;
 
     QSize m_frameExtra {0, 0}; // the frame size the window's geometry was last fitted to
     bool m_shown = false;

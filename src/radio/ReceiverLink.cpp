@@ -2,29 +2,14 @@
 
 #include "channels/ChannelPlan.h"
 #include "radio/CommandFrame.h"
+#include "radio/PortTexts.h"
 #include "radio/ReceiverProtocol.h"
+#include "radio/SerialPortList.h"
 #include "support/uGenericLogger.h"
 #include "support/uUtility.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
-
-namespace {
-// The port is open only within one command; this closes it on every way out.
-class PortCloser
-{
-public:
-    explicit PortCloser(TComPort &port)
-        : m_port(port)
-    {
-    }
-    ~PortCloser() { m_port.close(); }
-    PortCloser(const PortCloser &) = delete;
-    PortCloser &operator=(const PortCloser &) = delete;
-
-private:
-    TComPort &m_port;
-};
-} // namespace
 
 ReceiverLink::BusyScope::BusyScope(ReceiverLink &link)
     : m_link(link)
@@ -44,6 +29,7 @@ ReceiverLink::BusyScope::~BusyScope()
 ReceiverLink::ReceiverLink(QObject *parent)
     : QObject(parent)
     , m_exchange(COM)
+    , m_portLister(std::make_shared<SystemSerialPorts>())
 {
 }
 
@@ -56,13 +42,21 @@ bool ReceiverLink::refusedWhileRunning()
     return true;
 }
 
-bool ReceiverLink::openPort(int COMPort)
+bool ReceiverLink::exchangeOnce(int COMPort, const QByteArray &frame, int replyLength,
+                                const QString &failureLine, QByteArray &reply)
 {
     COM.setComNumber(COMPort);
-    if (COM.open())
+    if (!COM.open()) {
+        LogError(QStringLiteral("Unable to open selected COM port!"));
+        LogError(COM.failureReason());
+        LogError(presentPortsText(m_portLister->ports()));
+        return false;
+    }
+    // The port is open only within one command: close it on every way out, errors included.
+    const auto closer = qScopeGuard([this] { COM.close(); });
+    if (m_exchange.GPS_SendCmd(frame, replyLength, reply))
         return true;
-    LogError(QStringLiteral("Unable to open selected COM port!"));
-    LogError(COM.failureReason());
+    LogMessage(failureLine);
     return false;
 }
 
@@ -81,14 +75,10 @@ bool ReceiverLink::GPS_ReadRadioFrequencies(int COMPort, QVector<Decimal> &frq)
     QByteArray frame = readFrequenciesPayload();
     FrameCommand(frame);
 
-    if (!openPort(COMPort))
-        return false;
-    const PortCloser closer(COM);
     QByteArray reply;
-    if (!m_exchange.GPS_SendCmd(frame, ReadReplyLength, reply)) {
-        LogMessage(QStringLiteral("!!!!! Read radio frequencies failed!"));
+    if (!exchangeOnce(COMPort, frame, ReadReplyLength,
+                      QStringLiteral("!!!!! Read radio frequencies failed!"), reply))
         return false;
-    }
     frq = decodeChannelFrequencies(reply);
     for (int i = 0; i < ChannelCount; ++i)
         LogMessage(QStringLiteral("Ch ") + IntToStrZ(i, 2) + QStringLiteral("  ")
@@ -121,14 +111,10 @@ bool ReceiverLink::GPS_SetRadioFrequencies(int COMPort, int Ch, Decimal F)
     if (m_directLog)
         m_directLog(HexDump(frame));
 
-    if (!openPort(COMPort))
-        return false;
-    const PortCloser closer(COM);
     QByteArray reply;
-    if (!m_exchange.GPS_SendCmd(frame, SetReplyLength, reply)) {
-        LogMessage(QStringLiteral("!!!!! Radio Frequency Set FAILED!"));
+    if (!exchangeOnce(COMPort, frame, SetReplyLength,
+                      QStringLiteral("!!!!! Radio Frequency Set FAILED!"), reply))
         return false;
-    }
     LogMessage(QStringLiteral("  > Radio Frequency Set Succesful"));
     return true;
 }

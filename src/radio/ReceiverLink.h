@@ -8,6 +8,9 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
+
+class SerialPortLister;
 
 // The receiver commands: read all channel frequencies, set one channel. Each command opens the
 // port, runs one exchange and closes the port again, whatever happens. Only one command runs
@@ -25,8 +28,16 @@ public:
 
     TComPort &port() { return COM; }
 
-    // The settings file whose [PORTS] section maps port numbers to devices.
-    void setSettingsFile(const QString &settingsFile) { COM.setSettingsFile(settingsFile); }
+    // Which device each port number opens.
+    void setDeviceResolver(TComPort::DeviceResolver resolver)
+    {
+        COM.setDeviceResolver(std::move(resolver));
+    }
+    // The ports named in the log when a port does not open.
+    void setPortLister(std::shared_ptr<const SerialPortLister> lister)
+    {
+        m_portLister = std::move(lister);
+    }
     // Where the set command writes its frame dump: straight into the log pane.
     void setDirectLog(DirectLog log) { m_directLog = std::move(log); }
 
@@ -59,11 +70,15 @@ Q_SIGNALS:
 
 private:
     bool refusedWhileRunning();
-    bool openPort(int COMPort);
+    // Opens the port, runs one exchange and closes the port again; a failure is logged, an
+    // exchange that falls short with `failureLine`.
+    bool exchangeOnce(int COMPort, const QByteArray &frame, int replyLength,
+                      const QString &failureLine, QByteArray &reply);
 
     TComPort COM;
     CommandExchange m_exchange;
     DirectLog m_directLog;
+    std::shared_ptr<const SerialPortLister> m_portLister;
     int m_busyDepth = 0;
     bool m_commandRunning = false;
     bool m_aborted = false;

@@ -1,31 +1,31 @@
 #include "TComPort.h"
 
-#include "radio/PortNames.h"
+#include "radio/PortMap.h"
+#include "radio/SerialPortErrors.h"
 #include "support/Errors.h"
 
-namespace {
-QString openFailureText(int comNumber, const QString &device, QSerialPort::SerialPortError error,
-                        const QString &systemText)
-{
-    QString why;
-    switch (error) {
-    case QSerialPort::DeviceNotFoundError:
-        why = QStringLiteral("the device does not exist");
-        break;
-    case QSerialPort::PermissionError:
-#ifdef Q_OS_LINUX
-        why = QStringLiteral("the port is in use by another program or access is denied (access "
-                             "is usually denied because the user is not in the dialout group)");
-#else
-        why = QStringLiteral("the port is in use by another program or access is denied");
+#include <QDeadlineTimer>
+#include <QScopedValueRollback>
+
+#ifndef Q_OS_WIN
+#include <poll.h>
 #endif
-        break;
-    default:
-        why = QStringLiteral("the system refused to open it");
-        break;
-    }
-    return QStringLiteral("COM %1 (%2) could not be opened: %3 (%4).")
-        .arg(QString::number(comNumber), device, why, systemText);
+
+namespace {
+// How long close() waits for written bytes to leave; a frame at 9600 baud takes about 20 ms.
+constexpr int DrainLimitMs = 100;
+
+// Whether the other end of the line has gone: a pulled adapter or a closed pseudo-terminal.
+// QSerialPort then reports a read error whose system text is stale.
+bool lineHungUp(const QSerialPort &port)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(port);
+    return false;
+#else
+    pollfd line {int(port.handle()), POLLIN, 0};
+    return ::poll(&line, 1, 0) > 0 && (line.revents & POLLHUP) != 0;
+#endif
 }
 } // namespace
 
@@ -48,12 +48,14 @@ TComPort::~TComPort()
 
 QString TComPort::deviceName() const
 {
-    return portDeviceName(m_comNumber, m_settingsFile);
+    if (m_comNumber < 1)
+        return QString();
+    return m_resolver ? m_resolver(m_comNumber) : PortMap().deviceFor(m_comNumber);
 }
 
 bool TComPort::open()
 {
-    if (m_port.isOpen())
+    if (isOpen())
         return true;
     m_failureReason.clear();
     const QString device = deviceName();
@@ -62,55 +64,94 @@ bool TComPort::open()
         return false;
     }
     m_openDevice = device;
+    return m_lineOpener ? openStandIn(device) : openSerialLine(device);
+}
+
+bool TComPort::openSerialLine(const QString &device)
+{
     m_port.setPortName(device);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        m_failureReason
-            = openFailureText(m_comNumber, device, m_port.error(), m_port.errorString());
+        m_failureReason = QStringLiteral("COM %1 (%2) could not be opened: %3 (%4).")
+                              .arg(QString::number(m_comNumber), device,
+                                   openFailureCause(m_port.error()), m_port.errorString());
         m_port.clearError();
-        return m_port.isOpen();
+        return false;
     }
+    m_line = &m_port;
+    const QScopedValueRollback<bool> opening(m_opening, true);
     // Pseudo-terminals and some adapters have no modem lines; that does not stop the link.
     m_port.setDataTerminalReady(true);
     m_port.setRequestToSend(true);
+    // Bytes that waited for the port belong to no command of ours: a late reply to an earlier
+    // command would be taken for the reply to the next one.
+    m_port.clear(QSerialPort::Input);
     m_port.clearError();
-    return m_port.isOpen();
+    return isOpen();
+}
+
+bool TComPort::openStandIn(const QString &device)
+{
+    QIODevice *line = m_lineOpener(device);
+    if (!line || !line->open(QIODevice::ReadWrite)) {
+        m_failureReason = QStringLiteral("COM %1 (%2) could not be opened.")
+                              .arg(QString::number(m_comNumber), device);
+        return false;
+    }
+    m_line = line;
+    m_standInNotice = connect(line, &QIODevice::readyRead, this, &TComPort::announceWaitingBytes);
+    return true;
 }
 
 void TComPort::close()
 {
-    if (!m_port.isOpen())
+    if (!isOpen())
         return;
-    // Hand the queued bytes to the system first, so a frame written just before is not lost.
-    m_port.flush();
-    m_port.close();
+    const QScopedValueRollback<bool> closing(m_closing, true);
+    if (m_line == &m_port) {
+        // A frame written just before must not be lost: flush() hands the bytes to the system,
+        // but on some systems only starts the write, which close() would cancel.
+        m_port.flush();
+        const QDeadlineTimer deadline(DrainLimitMs);
+        while (m_port.isOpen() && m_port.bytesToWrite() > 0 && !deadline.hasExpired()) {
+            if (!m_port.waitForBytesWritten(int(deadline.remainingTime())))
+                break;
+        }
+    }
+    disconnect(m_standInNotice);
+    if (m_line && m_line->isOpen())
+        m_line->close();
+    m_line = nullptr;
     m_port.clearError();
 }
 
 void TComPort::PutString(const QByteArray &bytes)
 {
-    if (!m_port.isOpen())
+    if (!isOpen())
         throw SerialError(
             QStringLiteral("Unable to write to COM %1: the port is not open.").arg(m_comNumber));
-    if (m_port.write(bytes) != bytes.size())
-        throw SerialError(
-            QStringLiteral("Unable to write to COM %1 (%2): %3.")
-                .arg(QString::number(m_comNumber), m_openDevice, m_port.errorString()));
+    QIODevice &line = *m_line;
+    if (line.write(bytes) != bytes.size())
+        throw SerialError(QStringLiteral("Unable to write to COM %1 (%2): %3.")
+                              .arg(QString::number(m_comNumber), m_openDevice, line.errorString()));
     // Hand the bytes to the system now rather than on the next pass of the event loop, which
     // may first repaint the window: the receiver's answer starts that much sooner.
-    m_port.flush();
+    if (m_line == &m_port)
+        m_port.flush();
 }
 
 qint64 TComPort::GetBlock(char *buffer, qint64 count)
 {
-    return qMax<qint64>(m_port.read(buffer, count), 0);
+    return isOpen() ? qMax<qint64>(m_line->read(buffer, count), 0) : 0;
 }
 
 void TComPort::announceWaitingBytes()
 {
-    qint64 waiting = m_port.bytesAvailable();
-    while (m_port.isOpen() && waiting > 0) {
+    if (m_closing || !isOpen())
+        return; // bytes not yet read are dropped with the port
+    qint64 waiting = m_line->bytesAvailable();
+    while (isOpen() && waiting > 0) {
         Q_EMIT OnTriggerAvail(quint16(qMin<qint64>(waiting, 0xFFFF)));
-        const qint64 left = m_port.isOpen() ? m_port.bytesAvailable() : 0;
+        const qint64 left = isOpen() ? m_line->bytesAvailable() : 0;
         if (left >= waiting)
             break; // nobody took the bytes: announce them with the next arrival
         waiting = left;
@@ -119,20 +160,19 @@ void TComPort::announceWaitingBytes()
 
 void TComPort::handleError(QSerialPort::SerialPortError error)
 {
-    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError
-        && error != QSerialPort::WriteError)
+    if (m_opening || !m_port.isOpen())
         return;
-    if (!m_port.isOpen())
+    const std::optional<QString> cause = linkFailureCause(error);
+    if (!cause)
         return;
     // QSerialPort repeats a read error for as long as the port stays open: close it at once.
-    const QString what = error == QSerialPort::ResourceError
-        ? QStringLiteral("the device was removed or the line hung up")
-        : error == QSerialPort::ReadError ? QStringLiteral("reading failed")
-                                          : QStringLiteral("writing failed");
-    m_failureReason
-        = QStringLiteral("COM %1 (%2) failed: %3 (%4).")
-              .arg(QString::number(m_comNumber), m_openDevice, what, m_port.errorString());
+    const QString what = lineHungUp(m_port)
+        ? QStringLiteral("the line hung up (the adapter was unplugged or the other end closed it)")
+        : *cause + QStringLiteral(" (") + m_port.errorString() + QLatin1Char(')');
+    m_failureReason = QStringLiteral("COM %1 (%2) failed: %3.")
+                          .arg(QString::number(m_comNumber), m_openDevice, what);
     m_port.close();
+    m_line = nullptr;
     m_port.clearError();
     Q_EMIT portFailed();
 }

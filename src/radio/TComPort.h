@@ -4,6 +4,8 @@
 #include <QSerialPort>
 #include <QString>
 
+#include <functional>
+
 // The serial port towards the receiver: a thin layer over QSerialPort with the operations the
 // receiver commands rely on. 9600 baud, 8 data bits, no parity, 1 stop bit, no flow control.
 // It opens only when asked to; data-available notices arrive on the thread that owns it.
@@ -18,17 +20,27 @@ public:
     int comNumber() const { return m_comNumber; }
     void setComNumber(int comNumber) { m_comNumber = comNumber; }
 
-    // The settings file whose [PORTS] section may map port numbers to devices.
-    void setSettingsFile(const QString &settingsFile) { m_settingsFile = settingsFile; }
+    // Names the device of a port number; empty when it names none.
+    using DeviceResolver = std::function<QString(int comNumber)>;
+    // Without one, COM n is the device it is by default (PortMap).
+    void setDeviceResolver(DeviceResolver resolver) { m_resolver = std::move(resolver); }
+
+    // Hands out a device of the caller's own to stand in for the serial device of that name,
+    // or nullptr when that does not open. The port opens, reads, writes and closes it as it would
+    // the serial line; tests talk to a fake receiver this way on any system.
+    using LineOpener = std::function<QIODevice *(const QString &device)>;
+    void setLineOpener(LineOpener opener) { m_lineOpener = std::move(opener); }
 
     // The device that comNumber() stands for; empty when it names none.
     QString deviceName() const;
 
-    // Asks for the port to open and returns whether it is open right after the request.
+    // Asks for the port to open and returns whether it is open right after the request. Bytes
+    // that arrived before are discarded.
     bool open();
-    // Bytes not yet read are dropped and no data-available notice follows.
+    // Waits briefly for written bytes to leave. Bytes not yet read are dropped and no
+    // data-available notice follows.
     void close();
-    bool isOpen() const { return m_port.isOpen(); }
+    bool isOpen() const { return m_line && m_line->isOpen(); }
 
     // Why the last open() failed or why the open port was closed on an error, naming the device.
     const QString &failureReason() const { return m_failureReason; }
@@ -41,16 +53,24 @@ public:
 Q_SIGNALS:
     // Received bytes are waiting; a backlog above 65535 bytes comes in several notices.
     void OnTriggerAvail(quint16 count);
-    // The open port failed and has already been closed; failureReason() says why.
+    // An error other than a time-out ended the open port, which is closed already;
+    // failureReason() says why.
     void portFailed();
 
 private:
+    bool openSerialLine(const QString &device);
+    bool openStandIn(const QString &device);
     void announceWaitingBytes();
     void handleError(QSerialPort::SerialPortError error);
 
     QSerialPort m_port;
+    LineOpener m_lineOpener;
+    QIODevice *m_line = nullptr; // the open line: m_port or a stand-in
+    QMetaObject::Connection m_standInNotice;
     int m_comNumber = 1;
-    QString m_settingsFile;
+    DeviceResolver m_resolver;
     QString m_openDevice;
     QString m_failureReason;
+    bool m_opening = false;
+    bool m_closing = false;
 };

@@ -1,3 +1,4 @@
+#include "ReceiverFrames.h"
 #include "SimulatorProcess.h"
 #include "TestEnvironment.h"
 #include "WindowDriver.h"
@@ -7,7 +8,6 @@
 #include "radio/TransferCommands.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,7 +21,7 @@
 #include <memory>
 
 namespace {
-const QString ReadFrame = QStringLiteral("24 24 56 53 1B 06 40 85 7A 00 00 BF 18 0D 0A");
+const QString ReadFrame = hexLine(readFrame());
 const QString Downloaded = QStringLiteral("Frequencies downloaded from GPS.");
 const QString DownloadFailed = QStringLiteral("ERROR! Unable to download frequencies from GPS!");
 const QString Uploaded = QStringLiteral("Channels uploaded to GPS.");
@@ -30,26 +30,11 @@ const QString Uploaded = QStringLiteral("Channels uploaded to GPS.");
 const QList<int> UsaStandardCodes = {36882, 36882, 36886, 36888, 36892, 36970, 36990, 36992,
                                      37160, 37164, 37168, 37170, 37172, 37176, 37178, 37180};
 
-// The set frame for one channel, put together byte by byte as the receiver expects it.
-QString setFrame(int channel, int code)
-{
-    QByteArray payload("\x56\x53\x1B\x09\x40\x84\x7B\x03\x00", 9);
-    payload.append(char(channel)).append(char(code & 0xFF)).append(char(code >> 8));
-    char inner = 0;
-    for (int i = 4; i < payload.size(); ++i)
-        inner = char(inner ^ payload.at(i));
-    payload.append(inner);
-    char check = 0;
-    for (const char byte : std::as_const(payload))
-        check = char(check ^ byte);
-    return QString::fromLatin1(("$$" + payload + check + "\r\n").toHex(' ').toUpper());
-}
-
 QStringList usaStandardFrames()
 {
     QStringList frames;
     for (int channel = 0; channel < ChannelCount; ++channel)
-        frames << setFrame(channel, UsaStandardCodes.at(channel));
+        frames << hexLine(setFrame(channel, UsaStandardCodes.at(channel)));
     return frames;
 }
 
@@ -187,13 +172,9 @@ bool TestReceiverWindow::startReceiver(QStringList arguments)
 // COM 1, the chosen port, stands for `device`.
 bool TestReceiverWindow::openWindowOn(const QString &device)
 {
-    const QString settingsFile = m_home->settingsFile();
-    QFile settings(settingsFile);
-    if (!QDir().mkpath(QFileInfo(settingsFile).absolutePath())
-        || !settings.open(QIODevice::WriteOnly))
+    if (!m_home->writeSettings("[PORTS]\nCOM1=" + QFile::encodeName(device)
+                               + "\n[OPTIONS]\nCOMPort=1\n"))
         return false;
-    settings.write("[PORTS]\nCOM1=" + QFile::encodeName(device) + "\n[OPTIONS]\nCOMPort=1\n");
-    settings.close();
     m_form = std::make_unique<TQuorvelRadioFreqForm>();
     showAndDismissWarning(*m_form);
     return QTest::qWaitForWindowExposed(m_form.get()) && m_form->selectedPortNumber() == 1;
@@ -338,7 +319,7 @@ void TestReceiverWindow::uploadSendsTextStillInCellEditor()
 
     run("Upload1");
 
-    QCOMPARE(recordedFrames(), QStringList {setFrame(0, 36883)});
+    QCOMPARE(recordedFrames(), QStringList {hexLine(setFrame(0, 36883))});
 }
 
 void TestReceiverWindow::downloadReplacesTextStillInCellEditor()
@@ -385,7 +366,8 @@ void TestReceiverWindow::silentReceiverFailsBothTransfers()
     QCOMPARE(logLines().count(QStringLiteral("!!!!! Radio Frequency Set FAILED!")), 2);
     QCOMPARE(texts(), plan);
     // A silent receiver still hears every command.
-    QCOMPARE(recordedFrames(), QStringList({ReadFrame, setFrame(0, 36882), setFrame(15, 37180)}));
+    QCOMPARE(recordedFrames(),
+             QStringList({ReadFrame, hexLine(setFrame(0, 36882)), hexLine(setFrame(15, 37180))}));
 }
 
 void TestReceiverWindow::replyLength_data()
@@ -556,7 +538,7 @@ void TestReceiverWindow::closingDuringTransferEndsItAndClosesOnce()
     QVERIFY(!m_form->link().isBusy());
     QVERIFY(!m_form->link().port().isOpen());
     // Only the channel under way when the window closed was sent.
-    QTRY_COMPARE(recordedFrames(), QStringList {setFrame(0, 36882)});
+    QTRY_COMPARE(recordedFrames(), QStringList {hexLine(setFrame(0, 36882))});
     QFile settings(m_home->settingsFile());
     QVERIFY(settings.open(QIODevice::ReadOnly));
     const QByteArray content = settings.readAll();

@@ -3,6 +3,8 @@
 #include "support/uKnownFolders.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 TemporaryHome::TemporaryHome(Folders folders)
     : m_oldHome(qgetenv("HOME"))
@@ -30,4 +32,11 @@ QString TemporaryHome::settingsFile() const
 {
     return QDir::toNativeSeparators(
         m_dir.path() + QStringLiteral("/.local/share/QuorvelRadioFreq/Settings.ini"));
+}
+
+bool TemporaryHome::writeSettings(const QByteArray &content) const
+{
+    QFile file(settingsFile());
+    return QDir().mkpath(QFileInfo(file).absolutePath()) && file.open(QIODevice::WriteOnly)
+        && file.write(content) == content.size();
 }

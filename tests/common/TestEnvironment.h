@@ -24,6 +24,8 @@ public:
     QString path() const { return m_dir.path(); }
     // Where the program keeps its settings under this home.
     QString settingsFile() const;
+    // Writes `content` as that settings file, creating its folder.
+    bool writeSettings(const QByteArray &content) const;
 
 private:
     QTemporaryDir m_dir;

@@ -1,12 +1,12 @@
 #include "FakeReceiver.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "radio/PortMap.h"
+
 #include <QSocketNotifier>
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -57,6 +57,12 @@ void FakeReceiver::send(const QByteArray &bytes)
     }
 }
 
+int FakeReceiver::queuedForProgram() const
+{
+    int count = 0;
+    return m_slave >= 0 && ::ioctl(m_slave, FIONREAD, &count) == 0 ? count : -1;
+}
+
 void FakeReceiver::hangUp()
 {
     if (m_master < 0)
@@ -69,15 +75,11 @@ void FakeReceiver::hangUp()
     m_master = -1;
 }
 
-bool FakeReceiver::writePortsFile(const QString &settingsFile, int comNumber) const
+std::function<QString(int)> FakeReceiver::deviceResolver(int comNumber) const
 {
-    QDir().mkpath(QFileInfo(settingsFile).absolutePath());
-    QFile file(settingsFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write("[FORM]\r\nLeft=10\r\n[PORTS]\r\nCOM" + QByteArray::number(comNumber) + '='
-               + m_slavePath.toLocal8Bit() + "\r\n");
-    return file.error() == QFile::NoError;
+    return [comNumber, device = m_slavePath](int number) {
+        return number == comNumber ? device : PortMap().deviceFor(number);
+    };
 }
 
 void FakeReceiver::readFromProgram()

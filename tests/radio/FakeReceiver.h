@@ -1,10 +1,10 @@
 #pragma once
 
-#include "TestEnvironment.h"
-
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class QSocketNotifier;
 
@@ -31,10 +31,12 @@ public:
     QList<QByteArray> frames() const;
 
     void send(const QByteArray &bytes);
+    // Bytes sent that wait in the system's queue for the program to read them.
+    int queuedForProgram() const;
     void hangUp();
 
-    // Writes a settings file whose [PORTS] section maps COM `comNumber` to the slave.
-    bool writePortsFile(const QString &settingsFile, int comNumber) const;
+    // Resolves COM `comNumber` to slavePath() and every other port number as by default.
+    std::function<QString(int)> deviceResolver(int comNumber) const;
 
 Q_SIGNALS:
     void frameReceived();
@@ -50,19 +52,4 @@ private:
     QByteArray m_pending;
     QByteArray m_reply;
     bool m_hangUpAfterReply = false;
-};
-
-// A fake receiver whose pseudo-terminal is COM `comNumber` in the settings file of a temporary
-// home, where the program looks for it.
-struct MappedFakeReceiver
-{
-    explicit MappedFakeReceiver(int comNumber)
-        : mapped(receiver.isValid() && receiver.writePortsFile(home.settingsFile(), comNumber))
-    {
-    }
-    QString settingsFile() const { return home.settingsFile(); }
-
-    TemporaryHome home;
-    FakeReceiver receiver;
-    bool mapped;
 };

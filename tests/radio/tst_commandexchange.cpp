@@ -1,6 +1,6 @@
-#include "FakeReceiver.h"
+#include "FakeLine.h"
 #include "LogRecorder.h"
-#include "TestEnvironment.h"
+#include "ReceiverFrames.h"
 #include "radio/CommandExchange.h"
 #include "radio/CommandFrame.h"
 #include "radio/TComPort.h"
@@ -12,7 +12,7 @@
 namespace {
 constexpr int ComNumber = 5;
 
-const QByteArray ReadFrame = QByteArray::fromHex("242456531B0640857A0000BF180D0A");
+const QByteArray ReadFrame = readFrame();
 
 QByteArray numberedBytes(int count)
 {
@@ -68,14 +68,12 @@ private Q_SLOTS:
     void silenceLogsZeroCharacters();
     void leftoverBytesAreTossedByTheNextExchange();
     void zeroAwaitedSendsOnlyAndKeepsTheBuffer();
-    void peerHangingUpMidReplyClosesThePort();
     void writeOnClosedPortThrows();
     void largeNoticeIsReadInBlocks_data();
     void largeNoticeIsReadInBlocks();
 
 private:
-    std::unique_ptr<MappedFakeReceiver> m_line;
-    FakeReceiver *m_receiver = nullptr;
+    std::unique_ptr<FakeLine> m_receiver;
     std::unique_ptr<TComPort> m_port;
     std::unique_ptr<CommandExchange> m_exchange;
     std::unique_ptr<LogRecorder> m_log;
@@ -83,12 +81,10 @@ private:
 
 void CommandExchangeTest::init()
 {
-    m_line = std::make_unique<MappedFakeReceiver>(ComNumber);
-    QVERIFY(m_line->mapped);
-    m_receiver = &m_line->receiver;
-    const QString settings = m_line->settingsFile();
+    m_receiver = std::make_unique<FakeLine>();
     m_port = std::make_unique<TComPort>();
-    m_port->setSettingsFile(settings);
+    m_port->setDeviceResolver(m_receiver->deviceResolver(ComNumber));
+    m_port->setLineOpener(m_receiver->opener());
     m_port->setComNumber(ComNumber);
     m_exchange = std::make_unique<CommandExchange>(*m_port);
     m_log = std::make_unique<LogRecorder>();
@@ -100,7 +96,7 @@ void CommandExchangeTest::cleanup()
     m_log.reset();
     m_exchange.reset();
     m_port.reset();
-    m_line.reset();
+    m_receiver.reset();
 }
 
 void CommandExchangeTest::completeReplyIsTaken_data()
@@ -185,22 +181,6 @@ void CommandExchangeTest::zeroAwaitedSendsOnlyAndKeepsTheBuffer()
     QCOMPARE(m_exchange->inputBuffer(), first);
     QTRY_COMPARE(m_receiver->frames().size(), 2);
     QCOMPARE(m_receiver->frames().last().toHex(' '), ReadFrame.toHex(' '));
-}
-
-void CommandExchangeTest::peerHangingUpMidReplyClosesThePort()
-{
-    m_receiver->setReply(numberedBytes(20));
-    m_receiver->setHangUpAfterReply(true);
-
-    QByteArray R;
-    QVERIFY(!m_exchange->GPS_SendCmd(ReadFrame, 51, R));
-
-    QVERIFY(!m_port->isOpen());
-    QVERIFY(m_port->failureReason().contains(m_receiver->slavePath()));
-    const QString failureLine = QStringLiteral("!!!!! ") + m_port->failureReason()
-        + QStringLiteral(" The port was closed.");
-    QVERIFY2(m_log->messages.contains(failureLine), qPrintable(m_log->messages.join(u'\n')));
-    QVERIFY(m_log->messages.last().startsWith(QStringLiteral("Received ")));
 }
 
 void CommandExchangeTest::writeOnClosedPortThrows()

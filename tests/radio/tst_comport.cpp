@@ -1,8 +1,11 @@
 #include "FakeReceiver.h"
-#include "TestEnvironment.h"
-#include "radio/PortNames.h"
+#include "LogRecorder.h"
+#include "ReceiverFrames.h"
+#include "radio/CommandExchange.h"
+#include "radio/SerialPortErrors.h"
 #include "radio/TComPort.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -12,16 +15,18 @@
 #include <unistd.h>
 
 namespace {
-// A port mapped to a fake receiver's pseudo-terminal through a temporary settings file.
-struct PortOnFakeReceiver : MappedFakeReceiver
+// A port whose number stands for a fake receiver's pseudo-terminal.
+struct PortOnFakeReceiver
 {
     explicit PortOnFakeReceiver(int comNumber)
-        : MappedFakeReceiver(comNumber)
+        : mapped(receiver.isValid())
     {
-        port.setSettingsFile(settingsFile());
+        port.setDeviceResolver(receiver.deviceResolver(comNumber));
         port.setComNumber(comNumber);
     }
 
+    FakeReceiver receiver;
+    bool mapped;
     TComPort port;
 };
 } // namespace
@@ -31,8 +36,6 @@ class ComPortTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void deviceNames_data();
-    void deviceNames();
     void startsAtPortOne();
     void portZeroNeverOpens();
     void missingDeviceGivesTheReason();
@@ -40,42 +43,12 @@ private Q_SLOTS:
     void opensWithTheReceiversLineSettings();
     void announcesWaitingBytes();
     void closeDropsUnreadBytesWithoutNotice();
+    void bytesWaitingBeforeOpenAreDiscarded();
+    void closeDeliversWrittenBytes();
+    void hangUpDuringExchangeClosesThePort();
+    void errorsWhileOpen_data();
+    void errorsWhileOpen();
 };
-
-void ComPortTest::deviceNames_data()
-{
-    QTest::addColumn<QByteArray>("settings");
-    QTest::addColumn<int>("comNumber");
-    QTest::addColumn<QString>("device");
-    const QByteArray ports
-        = "[FORM]\r\nLeft=1\r\n[PORTS]\r\nCOM3=/dev/ttyACM0\r\ncom7 = /dev/rfcomm1\r\n";
-    QTest::newRow("mapped port") << ports << 3 << QStringLiteral("/dev/ttyACM0");
-    QTest::newRow("key matched without case") << ports << 7 << QStringLiteral("/dev/rfcomm1");
-    QTest::newRow("unmapped port is a USB adapter") << ports << 4 << QStringLiteral("/dev/ttyUSB3");
-    QTest::newRow("COM 1 is the first USB adapter")
-        << QByteArray() << 1 << QStringLiteral("/dev/ttyUSB0");
-    QTest::newRow("COM 64 without settings")
-        << QByteArray() << 64 << QStringLiteral("/dev/ttyUSB63");
-    QTest::newRow("port 0 names no device") << ports << 0 << QString();
-}
-
-void ComPortTest::deviceNames()
-{
-    QFETCH(QByteArray, settings);
-    QFETCH(int, comNumber);
-    QFETCH(QString, device);
-    const TemporaryHome home;
-    QString settingsFile;
-    if (!settings.isEmpty()) {
-        settingsFile = home.path() + QStringLiteral("/Settings.ini");
-        QFile file(settingsFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(settings);
-    }
-    QCOMPARE(portDeviceName(comNumber, settingsFile), device);
-    QCOMPARE(portDeviceName(comNumber, home.path() + QStringLiteral("/missing.ini")).isEmpty(),
-             comNumber == 0);
-}
 
 void ComPortTest::startsAtPortOne()
 {
@@ -95,33 +68,25 @@ void ComPortTest::portZeroNeverOpens()
 
 void ComPortTest::missingDeviceGivesTheReason()
 {
-    const TemporaryHome home;
-    const QString settingsFile = home.path() + QStringLiteral("/Settings.ini");
-    QFile file(settingsFile);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[PORTS]\r\nCOM2=" + QFile::encodeName(home.path()) + "/no-such-tty\r\n");
-    file.close();
-
+    const QString device = QDir::tempPath() + QStringLiteral("/no-such-tty");
     TComPort port;
-    port.setSettingsFile(settingsFile);
+    port.setDeviceResolver([&](int) { return device; });
     port.setComNumber(2);
     QVERIFY(!port.open());
     QVERIFY(!port.isOpen());
     const QString reason = port.failureReason();
-    QVERIFY2(reason.contains(home.path() + QStringLiteral("/no-such-tty")), qPrintable(reason));
+    QVERIFY2(reason.contains(device), qPrintable(reason));
     QVERIFY2(reason.contains(QStringLiteral("does not exist")), qPrintable(reason));
 }
 
 void ComPortTest::busyDeviceGivesTheReason()
 {
-    const TemporaryHome home;
     FakeReceiver receiver;
     QVERIFY(receiver.isValid());
-    QVERIFY(receiver.writePortsFile(home.settingsFile(), 4));
     TComPort first;
     TComPort second;
     for (TComPort *port : {&first, &second}) {
-        port->setSettingsFile(home.settingsFile());
+        port->setDeviceResolver(receiver.deviceResolver(4));
         port->setComNumber(4);
     }
     QVERIFY(first.open());
@@ -188,6 +153,99 @@ void ComPortTest::closeDropsUnreadBytesWithoutNotice()
 
     QVERIFY(!port.isOpen());
     QCOMPARE(notices.count(), 0);
+}
+
+void ComPortTest::bytesWaitingBeforeOpenAreDiscarded()
+{
+    PortOnFakeReceiver fixture(2);
+    QVERIFY(fixture.mapped);
+    FakeReceiver &receiver = fixture.receiver;
+    TComPort &port = fixture.port;
+    receiver.send("late reply");
+    QTRY_COMPARE(receiver.queuedForProgram(), 10);
+
+    QVERIFY(port.open());
+
+    QCOMPARE(receiver.queuedForProgram(), 0);
+    QByteArray taken;
+    connect(&port, &TComPort::OnTriggerAvail, &port, [&](quint16 count) {
+        QByteArray block(count, '\0');
+        block.resize(int(port.GetBlock(block.data(), count)));
+        taken += block;
+    });
+    receiver.send("reply");
+    QTRY_COMPARE(taken, QByteArray("reply"));
+}
+
+void ComPortTest::closeDeliversWrittenBytes()
+{
+    PortOnFakeReceiver fixture(2);
+    QVERIFY(fixture.mapped);
+    QVERIFY(fixture.port.open());
+    QByteArray frames;
+    for (int i = 0; i < 100; ++i)
+        frames += readFrame();
+
+    fixture.port.PutString(frames);
+    fixture.port.close();
+
+    QTRY_COMPARE(fixture.receiver.received().size(), frames.size());
+    QCOMPARE(fixture.receiver.received(), frames);
+}
+
+void ComPortTest::hangUpDuringExchangeClosesThePort()
+{
+    PortOnFakeReceiver fixture(2);
+    QVERIFY(fixture.mapped);
+    TComPort &port = fixture.port;
+    CommandExchange exchange(port);
+    const LogRecorder log;
+    QVERIFY(port.open());
+    fixture.receiver.setReply(QByteArray(20, '\x5A'));
+    fixture.receiver.setHangUpAfterReply(true);
+
+    QByteArray R;
+    QVERIFY(!exchange.GPS_SendCmd(readFrame(), 51, R));
+
+    QVERIFY(!port.isOpen());
+    const QString reason = port.failureReason();
+    QVERIFY2(reason.contains(fixture.receiver.slavePath()), qPrintable(reason));
+    // Not a stale system text, such as the modem lines a pseudo-terminal lacks.
+    QVERIFY2(reason.contains(QStringLiteral("failed: the line hung up")), qPrintable(reason));
+    const QString failureLine = reason + QStringLiteral(" The port was closed.");
+    QVERIFY2(log.messages.contains(QStringLiteral("!!!!! ") + failureLine),
+             qPrintable(log.messages.join(u'\n')));
+    QVERIFY(log.messages.last().startsWith(QStringLiteral("Received ")));
+}
+
+void ComPortTest::errorsWhileOpen_data()
+{
+    QTest::addColumn<QSerialPort::SerialPortError>("error");
+    QTest::addColumn<QString>("cause"); // empty: the port stays open
+    QTest::newRow("no error") << QSerialPort::NoError << QString();
+    QTest::newRow("time-out") << QSerialPort::TimeoutError << QString();
+    QTest::newRow("not open") << QSerialPort::NotOpenError << QString();
+    QTest::newRow("resource") << QSerialPort::ResourceError << QStringLiteral("unavailable");
+    QTest::newRow("read") << QSerialPort::ReadError << QStringLiteral("reading failed");
+    QTest::newRow("write") << QSerialPort::WriteError << QStringLiteral("writing failed");
+    QTest::newRow("pulled adapter on Windows, permission")
+        << QSerialPort::PermissionError << QStringLiteral("unplugged");
+    QTest::newRow("pulled adapter on Windows, unknown")
+        << QSerialPort::UnknownError << QStringLiteral("unplugged");
+    QTest::newRow("device gone") << QSerialPort::DeviceNotFoundError << QStringLiteral("gone");
+    QTest::newRow("second open") << QSerialPort::OpenError << QStringLiteral("second time");
+    QTest::newRow("unsupported") << QSerialPort::UnsupportedOperationError
+                                 << QStringLiteral("refused");
+}
+
+void ComPortTest::errorsWhileOpen()
+{
+    QFETCH(QSerialPort::SerialPortError, error);
+    QFETCH(QString, cause);
+    const std::optional<QString> actual = linkFailureCause(error);
+    QCOMPARE(actual.has_value(), !cause.isEmpty());
+    if (actual)
+        QVERIFY2(actual->contains(cause), qPrintable(*actual));
 }
 
 QTEST_GUILESS_MAIN(ComPortTest)

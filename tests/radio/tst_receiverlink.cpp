@@ -1,8 +1,12 @@
 #include "DecimalTesting.h"
-#include "FakeReceiver.h"
+#include "FakeLine.h"
+#include "FakeSerialPorts.h"
 #include "LogRecorder.h"
+#include "ReceiverFrames.h"
 #include "TestEnvironment.h"
 #include "radio/CommandFrame.h"
+#include "radio/PortMap.h"
+#include "radio/PortTexts.h"
 #include "radio/ReceiverLink.h"
 
 #include <QRegularExpression>
@@ -13,7 +17,7 @@
 namespace {
 constexpr int ComNumber = 3;
 
-const QByteArray ReadFrame = QByteArray::fromHex("242456531B0640857A0000BF180D0A");
+const QByteArray ReadFrame = readFrame();
 const QByteArray SetChannel0Frame = QByteArray::fromHex("242456531B0940847B03000012903E170D0A");
 
 // A read reply: channel 0 at 461.025, channel 1 at 0, channel 2 at 819.1875, then 400 + i.
@@ -52,8 +56,7 @@ private Q_SLOTS:
     void busyIsSignalled();
 
 private:
-    std::unique_ptr<MappedFakeReceiver> m_line;
-    FakeReceiver *m_receiver = nullptr;
+    std::unique_ptr<FakeLine> m_receiver;
     std::unique_ptr<ReceiverLink> m_link;
     std::unique_ptr<LogRecorder> m_log;
     QStringList m_directLog;
@@ -61,11 +64,10 @@ private:
 
 void ReceiverLinkTest::init()
 {
-    m_line = std::make_unique<MappedFakeReceiver>(ComNumber);
-    QVERIFY(m_line->mapped);
-    m_receiver = &m_line->receiver;
+    m_receiver = std::make_unique<FakeLine>();
     m_link = std::make_unique<ReceiverLink>();
-    m_link->setSettingsFile(m_line->settingsFile());
+    m_link->setDeviceResolver(m_receiver->deviceResolver(ComNumber));
+    m_link->port().setLineOpener(m_receiver->opener());
     m_directLog.clear();
     m_link->setDirectLog([this](const QString &text) { m_directLog.append(text); });
     m_log = std::make_unique<LogRecorder>();
@@ -75,7 +77,7 @@ void ReceiverLinkTest::cleanup()
 {
     m_log.reset();
     m_link.reset();
-    m_line.reset();
+    m_receiver.reset();
 }
 
 void ReceiverLinkTest::readDecodesAllChannels_data()
@@ -145,19 +147,28 @@ void ReceiverLinkTest::readRefusesWrongArraySize()
 
 void ReceiverLinkTest::unopenedPortReportsTheReason()
 {
+    auto ports = std::make_shared<FakeSerialPorts>();
+    ports->list = {ftdiAdapter(), forbiddenAcmPort()};
+    m_link->setPortLister(ports);
     QVector<Decimal> frq(16, Decimal(1));
     QVERIFY(!m_link->GPS_ReadRadioFrequencies(64, frq));
     QCOMPARE(m_log->messages.size(), 1);
-    QCOMPARE(m_log->errors.size(), 2);
+    QCOMPARE(m_log->errors.size(), 3);
     QCOMPARE(m_log->errors.at(0), QStringLiteral("Unable to open selected COM port!"));
-    QVERIFY2(m_log->errors.at(1).contains(QStringLiteral("/dev/ttyUSB63")),
+    QVERIFY2(m_log->errors.at(1).contains(QStringLiteral("COM 64 (") + PortMap().deviceFor(64)),
              qPrintable(m_log->errors.at(1)));
+    QCOMPARE(m_log->errors.at(2),
+             QStringLiteral("Serial ports present: /dev/ttyUSB0 (FT232R USB UART), /dev/ttyACM0 "
+                            "(GPS Receiver)"));
 
     m_log->errors.clear();
+    ports->list.clear();
     QVERIFY(!m_link->GPS_SetRadioFrequencies(0, 0, decimal("461.025")));
     QCOMPARE(m_directLog, QStringList {HexDump(SetChannel0Frame)});
-    QCOMPARE(m_log->errors.size(), 2);
+    QCOMPARE(m_log->errors.size(), 3);
     QVERIFY(m_log->errors.at(1).contains(QStringLiteral("COM 0")));
+    QCOMPARE(m_log->errors.at(2),
+             QStringLiteral("No serial port is present: is the cable plugged in?"));
 }
 
 void ReceiverLinkTest::setIsAcknowledged()

@@ -1,30 +1,19 @@
+#include "FakeTransferView.h"
 #include "LogRecorder.h"
+#include "ReceiverFrames.h"
 #include "SimulatorProcess.h"
 #include "TestEnvironment.h"
 #include "channels/ChannelPlan.h"
 #include "radio/ReceiverLink.h"
 #include "radio/TransferCommands.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 constexpr int ComNumber = 12;
 
-struct Table
-{
-    ChannelTexts texts;
-    QStringList statusLines;
-
-    TransferView view()
-    {
-        return TransferView {[this](int channel) { return texts.at(channel); },
-                             [this](int channel, const QString &text) { texts.at(channel) = text; },
-                             [this](const QString &text) { statusLines.append(text); }};
-    }
-};
 } // namespace
 
 class SimulatedTransfersTest : public QObject
@@ -38,26 +27,22 @@ private Q_SLOTS:
 void SimulatedTransfersTest::uploadThenDownloadGivesThePlanBack()
 {
     const ScopedLocale locale(pointLocale());
-    const TemporaryHome home;
-    const QString record = home.path() + QStringLiteral("/frames.txt");
+    const QTemporaryDir folder;
+    const QString record = folder.filePath(QStringLiteral("frames.txt"));
     SimulatorProcess simulator;
     QVERIFY(simulator.start({QStringLiteral("--record"), record}));
-    QDir().mkpath(QFileInfo(home.settingsFile()).absolutePath());
-    QFile settings(home.settingsFile());
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("[PORTS]\r\nCOM12=" + simulator.devicePath().toLocal8Bit() + "\r\n");
-    settings.close();
 
     const LogRecorder log;
     ReceiverLink link;
-    link.setSettingsFile(home.settingsFile());
-    Table sent;
+    link.setDeviceResolver(
+        [&](int comNumber) { return comNumber == ComNumber ? simulator.devicePath() : QString(); });
+    FakeTransferView sent;
     sent.texts.at(0) = QStringLiteral("461.0250");
     sent.texts.at(15) = QStringLiteral("464.7500");
     runUpload(link, ComNumber, sent.view());
     QCOMPARE(sent.statusLines.last(), QStringLiteral("Channels uploaded to GPS."));
 
-    Table read;
+    FakeTransferView read;
     runDownload(link, ComNumber, read.view());
     QCOMPARE(read.statusLines, QStringList {QStringLiteral("Frequencies downloaded from GPS.")});
     QCOMPARE(read.texts.at(0), QStringLiteral("461.0250"));
@@ -66,12 +51,8 @@ void SimulatedTransfersTest::uploadThenDownloadGivesThePlanBack()
     QFile frames(record);
     QVERIFY(frames.open(QIODevice::ReadOnly));
     const QByteArray recorded = frames.readAll().toUpper();
-    QVERIFY2(recorded.contains("24 24 56 53 1B 09 40 84 7B 03 00 00 12 90 3E 17 0D 0A"),
-             recorded.constData());
-    QVERIFY2(recorded.contains("24 24 56 53 1B 09 40 84 7B 03 00 0F 3C 91 1E 17 0D 0A"),
-             recorded.constData());
-    QVERIFY2(recorded.contains("24 24 56 53 1B 06 40 85 7A 00 00 BF 18 0D 0A"),
-             recorded.constData());
+    for (const QByteArray &frame : {setFrame(0, 36882), setFrame(15, 37180), readFrame()})
+        QVERIFY2(recorded.contains(hexLine(frame).toLatin1()), recorded.constData());
 }
 
 QTEST_GUILESS_MAIN(SimulatedTransfersTest)

@@ -1,5 +1,7 @@
-#include "FakeReceiver.h"
+#include "FakeLine.h"
+#include "FakeTransferView.h"
 #include "LogRecorder.h"
+#include "ReceiverFrames.h"
 #include "TestEnvironment.h"
 #include "channels/ChannelPlan.h"
 #include "radio/ReceiverLink.h"
@@ -11,37 +13,6 @@
 namespace {
 constexpr int ComNumber = 6;
 
-QByteArray setFrame(int channel, int code)
-{
-    QByteArray payload = QByteArray::fromHex("56531B0940847B0300");
-    payload.append(char(channel));
-    payload.append(char(code & 0xFF));
-    payload.append(char(code >> 8));
-    char check = 0;
-    for (const char byte : payload.mid(4))
-        check ^= byte;
-    payload.append(check);
-    return QByteArray::fromHex("2424") + payload + QByteArray::fromHex("170D0A");
-}
-
-// The window's side: sixteen channel texts and the status lines shown.
-struct FakeWindow
-{
-    ChannelTexts texts;
-    QStringList statusLines;
-    std::function<void(const QString &)> onStat;
-
-    TransferView view()
-    {
-        return TransferView {[this](int channel) { return texts.at(channel); },
-                             [this](int channel, const QString &text) { texts.at(channel) = text; },
-                             [this](const QString &text) {
-                                 statusLines.append(text);
-                                 if (onStat)
-                                     onStat(text);
-                             }};
-    }
-};
 } // namespace
 
 class TransferCommandsTest : public QObject
@@ -63,8 +34,7 @@ private Q_SLOTS:
     void abortStopsTheUpload();
 
 private:
-    std::unique_ptr<MappedFakeReceiver> m_line;
-    FakeReceiver *m_receiver = nullptr;
+    std::unique_ptr<FakeLine> m_receiver;
     std::unique_ptr<ReceiverLink> m_link;
     std::unique_ptr<LogRecorder> m_log;
     std::unique_ptr<ScopedLocale> m_locale;
@@ -73,11 +43,10 @@ private:
 void TransferCommandsTest::init()
 {
     m_locale = std::make_unique<ScopedLocale>(pointLocale());
-    m_line = std::make_unique<MappedFakeReceiver>(ComNumber);
-    QVERIFY(m_line->mapped);
-    m_receiver = &m_line->receiver;
+    m_receiver = std::make_unique<FakeLine>();
     m_link = std::make_unique<ReceiverLink>();
-    m_link->setSettingsFile(m_line->settingsFile());
+    m_link->setDeviceResolver(m_receiver->deviceResolver(ComNumber));
+    m_link->port().setLineOpener(m_receiver->opener());
     m_log = std::make_unique<LogRecorder>();
 }
 
@@ -85,7 +54,7 @@ void TransferCommandsTest::cleanup()
 {
     m_log.reset();
     m_link.reset();
-    m_line.reset();
+    m_receiver.reset();
     m_locale.reset();
 }
 
@@ -94,7 +63,7 @@ void TransferCommandsTest::downloadFillsEveryChannel()
     QByteArray reply(51, '\0');
     reply.replace(13, 4, QByteArray::fromHex("12903C91")); // 461.025, 464.75, the rest 0
     m_receiver->setReply(reply);
-    FakeWindow window;
+    FakeTransferView window;
     window.texts.fill(QStringLiteral("old"));
 
     runDownload(*m_link, ComNumber, window.view());
@@ -109,7 +78,7 @@ void TransferCommandsTest::downloadFillsEveryChannel()
 void TransferCommandsTest::failedDownloadLeavesTheTable()
 {
     m_receiver->setReply(QByteArray(50, '\x12'));
-    FakeWindow window;
+    FakeTransferView window;
     window.texts.fill(QStringLiteral("old"));
     const ChannelTexts before = window.texts;
 
@@ -123,7 +92,7 @@ void TransferCommandsTest::failedDownloadLeavesTheTable()
 void TransferCommandsTest::uploadSendsValidChannelsOnly()
 {
     m_receiver->setReply(QByteArray(19, '\x01'));
-    FakeWindow window;
+    FakeTransferView window;
     window.texts.at(0) = QStringLiteral("100");
     window.texts.at(1) = QStringLiteral("99.9999");
     window.texts.at(2) = QStringLiteral("800.0001");
@@ -145,7 +114,7 @@ void TransferCommandsTest::uploadSendsValidChannelsOnly()
 
 void TransferCommandsTest::uploadWithoutValidChannelSendsNothing()
 {
-    FakeWindow window;
+    FakeTransferView window;
     window.texts.at(7) = QStringLiteral("12");
 
     runUpload(*m_link, ComNumber, window.view());
@@ -159,7 +128,7 @@ void TransferCommandsTest::uploadWithoutValidChannelSendsNothing()
 
 void TransferCommandsTest::uploadCountsUnacknowledgedChannels()
 {
-    FakeWindow window;
+    FakeTransferView window;
     window.texts.at(0) = QStringLiteral("450");
     window.texts.at(1) = QStringLiteral("451");
     window.texts.at(2) = QStringLiteral("452");
@@ -182,7 +151,7 @@ void TransferCommandsTest::uploadCountsUnacknowledgedChannels()
 void TransferCommandsTest::uploadReadsEachTextWhenReached()
 {
     m_receiver->setReply(QByteArray(19, '\x01'));
-    FakeWindow window;
+    FakeTransferView window;
     window.texts.at(0) = QStringLiteral("450");
     window.texts.at(9) = QStringLiteral("455");
     // The user edits channel 9 while channel 0 is being sent.
@@ -209,9 +178,9 @@ void TransferCommandsTest::requestDuringTransferIsRefused()
 {
     QFETCH(bool, outerIsUpload);
     QFETCH(bool, innerIsUpload);
-    FakeWindow outer;
+    FakeTransferView outer;
     outer.texts.at(0) = QStringLiteral("450");
-    FakeWindow inner;
+    FakeTransferView inner;
     inner.texts.fill(QStringLiteral("460"));
     QTimer::singleShot(50, m_link.get(), [&] {
         (innerIsUpload ? runUpload : runDownload)(*m_link, ComNumber, inner.view());
@@ -226,10 +195,10 @@ void TransferCommandsTest::requestDuringTransferIsRefused()
 
 void TransferCommandsTest::abortStopsTheUpload()
 {
-    FakeWindow window;
+    FakeTransferView window;
     window.texts.fill(QStringLiteral("450"));
     // Abort once the first frame is on the line, whatever the machine's speed.
-    connect(m_receiver, &FakeReceiver::frameReceived, m_link.get(), [this] { m_link->abort(); });
+    connect(m_receiver.get(), &FakeLine::frameReceived, m_link.get(), [this] { m_link->abort(); });
 
     runUpload(*m_link, ComNumber, window.view());
 

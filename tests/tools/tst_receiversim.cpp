@@ -1,4 +1,5 @@
 #include "PtyClient.h"
+#include "ReceiverFrames.h"
 #include "SimulatorProcess.h"
 #include "radio/CommandFrame.h"
 
@@ -22,32 +23,6 @@ QByteArray wholeReply(PtyClient &client, int length)
     QByteArray reply = client.readUpTo(length, PatienceMs);
     reply += client.readFor(QuietMs);
     return reply;
-}
-
-QByteArray framed(QByteArray payload)
-{
-    FrameCommand(payload);
-    return payload;
-}
-
-QByteArray readFrame()
-{
-    return framed(QByteArray("\x56\x53\x1B\x06\x40\x85\x7A\x00\x00\xBF", 10));
-}
-
-QByteArray setPayload(int channel, quint16 code)
-{
-    QByteArray payload("\x56\x53\x1B\x09\x40\x84\x7B\x03\x00", 9);
-    payload.append(char(channel));
-    payload.append(char(code & 0xFF));
-    payload.append(char(code >> 8));
-    payload.append(char(XorChecksum(payload) ^ 0x17));
-    return payload;
-}
-
-QByteArray setFrame(int channel, quint16 code)
-{
-    return framed(setPayload(channel, code));
 }
 
 QList<int> defaultCodes()
@@ -82,10 +57,6 @@ QStringList recordedLines(const QString &path)
     return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-QString hexLine(const QByteArray &frame)
-{
-    return QString::fromLatin1(frame.toHex(' ').toUpper());
-}
 } // namespace
 
 class TestReceiverSim : public QObject

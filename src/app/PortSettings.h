@@ -1,0 +1,12 @@
+#pragma once
+
+#include "radio/PortMap.h"
+
+#include <QString>
+
+// The [PORTS] section of the settings file: COMn=<device> for each mapped port number.
+
+PortMap readPortMap(const QString &settingsFile);
+
+// Stores the device of COM n; an empty device removes the mapping. Only that line changes.
+void writePortMapping(const QString &settingsFile, int comNumber, const QString &device);

@@ -1,0 +1,218 @@
+#include "PortsDialog.h"
+
+#include "app/CommandGuard.h"
+#include "app/PortSettings.h"
+#include "radio/PortTexts.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int WatchIntervalMs = 1000;
+
+enum Column { Device, Description, Manufacturer, SerialNumber, UsbId, StablePath, ComPort, Access };
+
+QString comNumbersText(const QList<int> &numbers)
+{
+    QStringList texts;
+    for (const int number : numbers)
+        texts.append(QStringLiteral("COM %1").arg(number));
+    return texts.join(QStringLiteral(", "));
+}
+} // namespace
+
+PortsDialog::PortsDialog(std::shared_ptr<const SerialPortLister> lister, QString settingsFile,
+                         PortMap map, QWidget *parent)
+    : QDialog(parent)
+    , m_lister(std::move(lister))
+    , m_settingsFile(std::move(settingsFile))
+    , m_map(std::move(map))
+    , m_table(new QTableWidget(this))
+    , m_advice(new QLabel(this))
+    , m_comNumber(new QSpinBox(this))
+    , m_mapButton(new QPushButton(QStringLiteral("&Map"), this))
+    , m_unmapButton(new QPushButton(QStringLiteral("&Remove mapping"), this))
+    , m_watch(new QTimer(this))
+{
+    setObjectName(QStringLiteral("PortsDialog"));
+    setWindowTitle(QStringLiteral("Serial Ports"));
+    m_table->setObjectName(QStringLiteral("portTable"));
+    m_table->setColumnCount(Access + 1);
+    m_table->setHorizontalHeaderLabels(
+        {QStringLiteral("Device"), QStringLiteral("Description"), QStringLiteral("Manufacturer"),
+         QStringLiteral("Serial number"), QStringLiteral("USB ID"), QStringLiteral("Stable path"),
+         QStringLiteral("COM port"), QStringLiteral("May open")});
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_advice->setObjectName(QStringLiteral("portAdvice"));
+    m_advice->setWordWrap(true);
+    m_advice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_comNumber->setObjectName(QStringLiteral("comNumber"));
+    m_comNumber->setRange(1, ComPortCount);
+    m_comNumber->setPrefix(QStringLiteral("COM "));
+    m_mapButton->setObjectName(QStringLiteral("mapButton"));
+    m_unmapButton->setObjectName(QStringLiteral("unmapButton"));
+    m_watch->setObjectName(QStringLiteral("portWatch"));
+    m_watch->setInterval(WatchIntervalMs);
+
+    auto *mapLabel = new QLabel(QStringLiteral("Map the selected port to &COM port:"), this);
+    mapLabel->setBuddy(m_comNumber);
+    auto *mapRow = new QHBoxLayout;
+    mapRow->addWidget(mapLabel);
+    mapRow->addWidget(m_comNumber);
+    mapRow->addWidget(m_mapButton);
+    mapRow->addWidget(m_unmapButton);
+    mapRow->addStretch(1);
+#ifdef Q_OS_WIN
+    // Windows numbers the ports itself: COM n is always COMn (Device Manager changes it).
+    mapLabel->hide();
+    m_comNumber->hide();
+    m_mapButton->hide();
+    m_unmapButton->hide();
+#endif
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(m_advice);
+    layout->addLayout(mapRow);
+    layout->addWidget(buttons);
+    resize(860, 320);
+
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_table, &QTableWidget::itemSelectionChanged, this, &PortsDialog::showSelectedPort);
+    connect(m_mapButton, &QPushButton::clicked, this, &PortsDialog::mapSelectedPort);
+    connect(m_unmapButton, &QPushButton::clicked, this, &PortsDialog::unmapSelectedPort);
+    connect(m_watch, &QTimer::timeout, this, &PortsDialog::refresh);
+    m_ports = m_lister->ports();
+    fillTable(QString());
+}
+
+void PortsDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_watch->start();
+}
+
+void PortsDialog::hideEvent(QHideEvent *event)
+{
+    m_watch->stop();
+    QDialog::hideEvent(event);
+}
+
+void PortsDialog::refresh()
+{
+    const QList<SerialPortDescription> ports = m_lister->ports();
+    if (ports == m_ports)
+        return;
+    const QString selectedDevice = selectedDeviceName();
+    m_ports = ports;
+    fillTable(selectedDevice);
+}
+
+QString PortsDialog::selectedDeviceName() const
+{
+    const SerialPortDescription *port = selectedPort();
+    return port ? port->device : QString();
+}
+
+void PortsDialog::fillTable(const QString &selectedDevice)
+{
+    const QSignalBlocker blocker(m_table);
+    m_table->clearContents();
+    m_table->setRowCount(int(m_ports.size()));
+    int selectedRow = m_ports.isEmpty() ? -1 : 0;
+    for (int row = 0; row < m_ports.size(); ++row) {
+        const SerialPortDescription &port = m_ports.at(row);
+        const QString advice = accessAdvice(port);
+        const QStringList cells = {port.device,
+                                   port.description,
+                                   port.manufacturer,
+                                   port.serialNumber,
+                                   port.usbId,
+                                   port.stablePath,
+                                   comNumbersText(m_map.comNumbersOf(port)),
+                                   advice.isEmpty() ? QStringLiteral("yes") : QStringLiteral("no")};
+        for (int column = 0; column < cells.size(); ++column) {
+            auto *item = new QTableWidgetItem(cells.at(column));
+            item->setToolTip(advice.isEmpty() ? cells.at(column) : advice);
+            m_table->setItem(row, column, item);
+        }
+        if (port.device == selectedDevice)
+            selectedRow = row;
+    }
+    m_table->resizeColumnsToContents();
+    if (selectedRow >= 0)
+        m_table->selectRow(selectedRow);
+    showSelectedPort();
+}
+
+const SerialPortDescription *PortsDialog::selectedPort() const
+{
+    const QList<QTableWidgetSelectionRange> ranges = m_table->selectedRanges();
+    if (ranges.isEmpty() || ranges.first().topRow() >= m_ports.size())
+        return nullptr;
+    return &m_ports.at(ranges.first().topRow());
+}
+
+void PortsDialog::showSelectedPort()
+{
+    const SerialPortDescription *port = selectedPort();
+    m_mapButton->setEnabled(port != nullptr);
+    m_unmapButton->setEnabled(port && !m_map.mappedComNumbersOf(*port).isEmpty());
+    if (m_ports.isEmpty()) {
+        m_advice->setText(presentPortsText(m_ports));
+        return;
+    }
+    if (!port) {
+        m_advice->clear();
+        return;
+    }
+    const QString advice = accessAdvice(*port);
+    m_advice->setText(advice.isEmpty() ? QStringLiteral("You may open %1.").arg(port->device)
+                                       : advice);
+    const QList<int> numbers = m_map.comNumbersOf(*port);
+    if (!numbers.isEmpty())
+        m_comNumber->setValue(numbers.first());
+}
+
+void PortsDialog::mapSelectedPort()
+{
+    const SerialPortDescription *port = selectedPort();
+    if (!port)
+        return;
+    // The stable path stays the same when the adapter goes into another socket.
+    const QString device = port->stablePath.isEmpty() ? port->device : port->stablePath;
+    const int comNumber = m_comNumber->value();
+    runCommand(this, [&] {
+        writePortMapping(m_settingsFile, comNumber, device);
+        m_map.setMapped(comNumber, device);
+    });
+    fillTable(selectedDeviceName());
+    Q_EMIT mappingChanged();
+}
+
+void PortsDialog::unmapSelectedPort()
+{
+    const SerialPortDescription *port = selectedPort();
+    if (!port)
+        return;
+    const QList<int> numbers = m_map.mappedComNumbersOf(*port);
+    runCommand(this, [&] {
+        for (const int comNumber : numbers) {
+            writePortMapping(m_settingsFile, comNumber, QString());
+            m_map.setMapped(comNumber, QString());
+        }
+    });
+    fillTable(selectedDeviceName());
+    Q_EMIT mappingChanged();
+}

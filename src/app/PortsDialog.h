@@ -1,0 +1,60 @@
+#pragma once
+
+#include "radio/PortMap.h"
+#include "radio/SerialPortList.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QTimer;
+
+// GPS > Ports...: every serial port the system reports, what it is, the COM n that opens it and
+// whether this user may open it. A port is mapped to a COM n here, in the settings file's
+// [PORTS] section. While shown it watches for adapters that are plugged in or pulled out.
+class PortsDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `map` is [PORTS] as the settings file holds it now.
+    PortsDialog(std::shared_ptr<const SerialPortLister> lister, QString settingsFile, PortMap map,
+                QWidget *parent = nullptr);
+
+    const PortMap &portMap() const { return m_map; }
+
+    // Lists the ports again now, as the watch does once a second.
+    void refresh();
+
+Q_SIGNALS:
+    // [PORTS] in the settings file has changed; portMap() holds it.
+    void mappingChanged();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    // Keeps `selectedDevice` selected when it is still there, else the first port.
+    void fillTable(const QString &selectedDevice);
+    QString selectedDeviceName() const;
+    void showSelectedPort();
+    const SerialPortDescription *selectedPort() const;
+    void mapSelectedPort();
+    void unmapSelectedPort();
+
+    std::shared_ptr<const SerialPortLister> m_lister;
+    QString m_settingsFile;
+    QList<SerialPortDescription> m_ports;
+    PortMap m_map;
+    QTableWidget *m_table = nullptr;
+    QLabel *m_advice = nullptr;
+    QSpinBox *m_comNumber = nullptr;
+    QPushButton *m_mapButton = nullptr;
+    QPushButton *m_unmapButton = nullptr;
+    QTimer *m_watch = nullptr;
+};

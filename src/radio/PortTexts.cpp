@@ -1,0 +1,55 @@
+#include "PortTexts.h"
+
+#include "radio/PortMap.h"
+#include "radio/SerialPortList.h"
+
+#include <QStringList>
+
+QString portLabel(const SerialPortDescription &port)
+{
+    if (port.description.isEmpty())
+        return port.device;
+    return port.device + QStringLiteral(" (") + port.description + QLatin1Char(')');
+}
+
+QString chooserEntryText(int comNumber, const PortMap &map,
+                         const QList<SerialPortDescription> &present)
+{
+    const QString entry = QStringLiteral("COM %1").arg(comNumber);
+    const QString device = map.deviceFor(comNumber);
+    for (const SerialPortDescription &port : present) {
+        if (!port.isOpenedBy(device))
+            continue;
+        // Windows names the port COMn itself: its description says more.
+        QString shown = port.portName == portMapKey(comNumber) ? QString() : port.portName;
+        if (!port.description.isEmpty())
+            shown = shown.isEmpty()
+                ? port.description
+                : shown + QStringLiteral(" (") + port.description + QLatin1Char(')');
+        return shown.isEmpty() ? entry : entry + QStringLiteral(" - ") + shown;
+    }
+    return entry;
+}
+
+QString presentPortsText(const QList<SerialPortDescription> &present)
+{
+    if (present.isEmpty())
+        return QStringLiteral("No serial port is present: is the cable plugged in?");
+    QStringList labels;
+    for (const SerialPortDescription &port : present)
+        labels.append(portLabel(port));
+    return QStringLiteral("Serial ports present: ") + labels.join(QStringLiteral(", "));
+}
+
+QString accessAdvice(const SerialPortDescription &port)
+{
+    if (port.accessible)
+        return QString();
+    if (port.owningGroup.isEmpty() || port.owningGroup == QStringLiteral("root"))
+        return QStringLiteral("You may not open %1: only the administrator may. A udev rule can "
+                              "give the device to the group dialout.")
+            .arg(port.device);
+    return QStringLiteral("You may not open %1: add yourself to the group %2: sudo usermod -aG %2 "
+                          "$USER, then log in again.")
+        .arg(port.device, port.owningGroup);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class PortMap;
+struct SerialPortDescription;
+
+// How serial ports are named to the user.
+
+// "/dev/ttyUSB0 (FT232R USB UART)", or the device alone when it has no description.
+QString portLabel(const SerialPortDescription &port);
+
+// The chooser's entry for COM n: "COM n", and when it opens a present port, that port,
+// "COM 3 - ttyUSB0 (FT232R USB UART)".
+QString chooserEntryText(int comNumber, const PortMap &map,
+                         const QList<SerialPortDescription> &present);
+
+// The log line after a port did not open: which ports there are, or that there is none.
+QString presentPortsText(const QList<SerialPortDescription> &present);
+
+// Why this user may not open `port` and what to do about it; empty when they may.
+QString accessAdvice(const SerialPortDescription &port);

@@ -1,0 +1,97 @@
+#include "SerialPortList.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSerialPortInfo>
+
+#include <tuple>
+
+namespace {
+QString canonicalPath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return path; // COMn names no file
+#else
+    return QFileInfo(path).canonicalFilePath();
+#endif
+}
+
+QString usbId(const QSerialPortInfo &info)
+{
+    if (!info.hasVendorIdentifier() || !info.hasProductIdentifier())
+        return QString();
+    return QStringLiteral("%1:%2")
+        .arg(info.vendorIdentifier(), 4, 16, QLatin1Char('0'))
+        .arg(info.productIdentifier(), 4, 16, QLatin1Char('0'));
+}
+} // namespace
+
+bool SerialPortDescription::isOpenedBy(const QString &path) const
+{
+    if (path.isEmpty())
+        return false;
+    if (path == device || path == stablePath)
+        return true;
+    const QString target = canonicalPath(path);
+    return !target.isEmpty() && target == canonicalPath(device);
+}
+
+bool SerialPortDescription::operator==(const SerialPortDescription &other) const
+{
+    const auto fields = [](const SerialPortDescription &port) {
+        return std::tie(port.device, port.portName, port.description, port.manufacturer,
+                        port.serialNumber, port.usbId, port.stablePath, port.accessible,
+                        port.owningGroup);
+    };
+    return fields(*this) == fields(other);
+}
+
+QList<SerialPortDescription> SystemSerialPorts::ports() const
+{
+    QList<SerialPortDescription> ports;
+    const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &info : infos) {
+        SerialPortDescription port;
+#ifdef Q_OS_WIN
+        port.device = info.portName(); // QSerialPort opens COMn by its name
+#else
+        port.device = info.systemLocation();
+#endif
+        port.portName = info.portName();
+        port.description = info.description();
+        port.manufacturer = info.manufacturer();
+        port.serialNumber = info.serialNumber();
+        port.usbId = usbId(info);
+        port.stablePath = stableDevicePath(port.device);
+        checkAccess(port);
+        ports.append(port);
+    }
+    return ports;
+}
+
+QString stableDevicePath(const QString &device, const QString &byIdFolder)
+{
+    const QString target = canonicalPath(device);
+    if (target.isEmpty())
+        return QString();
+    const QFileInfoList links
+        = QDir(byIdFolder).entryInfoList(QDir::System | QDir::Files, QDir::Name);
+    for (const QFileInfo &link : links) {
+        if (link.isSymLink() && link.canonicalFilePath() == target)
+            return link.absoluteFilePath();
+    }
+    return QString();
+}
+
+void checkAccess(SerialPortDescription &port)
+{
+#ifdef Q_OS_WIN
+    // Windows keeps no owners on COM ports; whether one is free shows only when it opens.
+    port.accessible = true;
+    port.owningGroup.clear();
+#else
+    const QFileInfo file(port.device);
+    port.accessible = file.isReadable() && file.isWritable();
+    port.owningGroup = file.group();
+#endif
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One serial port as the system reports it.
+struct SerialPortDescription
+{
+    QString device; // what opens it: /dev/ttyUSB0, COM3
+    QString portName; // ttyUSB0, COM3
+    QString description;
+    QString manufacturer;
+    QString serialNumber;
+    QString usbId; // vendor:product in hexadecimal; empty when it is no USB device
+    QString stablePath; // its link under /dev/serial/by-id/, which survives replugging
+    bool accessible = true; // whether this user may open it
+    QString owningGroup; // the group the device belongs to, where the system has one
+
+    // Whether opening `path` opens this port: its own path, its stable path, or a link to it.
+    bool isOpenedBy(const QString &path) const;
+
+    bool operator==(const SerialPortDescription &other) const;
+    bool operator!=(const SerialPortDescription &other) const { return !(*this == other); }
+};
+
+// Where the program learns which serial ports are present.
+class SerialPortLister
+{
+public:
+    virtual ~SerialPortLister() = default;
+    virtual QList<SerialPortDescription> ports() const = 0;
+};
+
+// The ports QSerialPortInfo reports, with their stable paths and access.
+class SystemSerialPorts : public SerialPortLister
+{
+public:
+    QList<SerialPortDescription> ports() const override;
+};
+
+// The link in `byIdFolder` that leads to `device`; empty when there is none.
+QString stableDevicePath(const QString &device,
+                         const QString &byIdFolder = QStringLiteral("/dev/serial/by-id"));
+
+// Fills in whether this user may open the device file of `port` and the group that owns it.
+void checkAccess(SerialPortDescription &port);

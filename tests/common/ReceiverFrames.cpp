@@ -1,0 +1,34 @@
+#include "ReceiverFrames.h"
+
+QByteArray framed(const QByteArray &payload)
+{
+    char check = 0;
+    for (const char byte : payload)
+        check = char(check ^ byte);
+    return "$$" + payload + check + "\r\n";
+}
+
+QByteArray readFrame()
+{
+    return QByteArray::fromHex("242456531B0640857A0000BF180D0A");
+}
+
+QByteArray setPayload(int channel, int code)
+{
+    QByteArray payload = QByteArray::fromHex("56531B0940847B0300");
+    payload.append(char(channel)).append(char(code & 0xFF)).append(char(code >> 8));
+    char inner = 0;
+    for (int i = 4; i < payload.size(); ++i)
+        inner = char(inner ^ payload.at(i));
+    return payload.append(inner);
+}
+
+QByteArray setFrame(int channel, int code)
+{
+    return framed(setPayload(channel, code));
+}
+
+QString hexLine(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The receiver's commands as it expects them on the line, put together byte by byte without
+// the program's own frame code.
+
+// "$$", the payload, the XOR of the payload, CR LF.
+QByteArray framed(const QByteArray &payload);
+// The 15-byte read command.
+QByteArray readFrame();
+// The 13-byte payload that sets `channel` to `code`, inner check byte included.
+QByteArray setPayload(int channel, int code);
+QByteArray setFrame(int channel, int code);
+
+// Bytes as the simulator records them: "24 24 56 ...".
+QString hexLine(const QByteArray &bytes);

@@ -1,0 +1,223 @@
+#include "FakeSerialPorts.h"
+#include "radio/PortMap.h"
+#include "radio/PortTexts.h"
+#include "radio/SerialPortList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+bool makeFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+} // namespace
+
+class SerialPortsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void deviceOfEachPortNumber_data();
+    void deviceOfEachPortNumber();
+    void portNumbersOfAPort();
+    void stablePathIsTheLinkToTheDevice();
+    void accessNamesTheOwningGroup();
+    void chooserEntries_data();
+    void chooserEntries();
+    void presentPortsLine();
+    void adviceForAForbiddenPort_data();
+    void adviceForAForbiddenPort();
+    void systemListingRuns();
+};
+
+void SerialPortsTest::deviceOfEachPortNumber_data()
+{
+    QTest::addColumn<int>("comNumber");
+    QTest::addColumn<QString>("device");
+    QTest::newRow("mapped port") << 3 << QStringLiteral("/dev/serial/by-id/usb-FTDI-if00");
+    QTest::newRow("mapping trimmed") << 7 << QStringLiteral("/dev/rfcomm1");
+    QTest::newRow("unmapped port is a USB adapter") << 4 << QStringLiteral("/dev/ttyUSB3");
+    QTest::newRow("removed mapping is a USB adapter again") << 5 << QStringLiteral("/dev/ttyUSB4");
+    QTest::newRow("COM 1 is the first USB adapter") << 1 << QStringLiteral("/dev/ttyUSB0");
+    QTest::newRow("COM 64") << 64 << QStringLiteral("/dev/ttyUSB63");
+    QTest::newRow("port 0 names no device") << 0 << QString();
+    QTest::newRow("negative port names no device") << -3 << QString();
+}
+
+void SerialPortsTest::deviceOfEachPortNumber()
+{
+    QFETCH(int, comNumber);
+    QFETCH(QString, device);
+#ifdef Q_OS_WIN
+    QSKIP("Windows opens COMn for COM n");
+#endif
+    PortMap map;
+    map.setMapped(3, QStringLiteral("/dev/serial/by-id/usb-FTDI-if00"));
+    map.setMapped(7, QStringLiteral(" /dev/rfcomm1 "));
+    map.setMapped(5, QStringLiteral("/dev/ttyACM0"));
+    map.setMapped(5, QString());
+    QCOMPARE(map.deviceFor(comNumber), device);
+}
+
+void SerialPortsTest::portNumbersOfAPort()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows opens COMn for COM n");
+#endif
+    const SerialPortDescription adapter = ftdiAdapter();
+    PortMap map;
+    map.setMapped(3, adapter.stablePath);
+    map.setMapped(9, QStringLiteral("/dev/ttyACM0"));
+    QCOMPARE(map.comNumbersOf(adapter), (QList<int> {1, 3})); // COM 1 by default
+    QCOMPARE(map.mappedComNumbersOf(adapter), QList<int> {3});
+    QCOMPARE(map.comNumbersOf(forbiddenAcmPort()), QList<int> {9});
+}
+
+void SerialPortsTest::stablePathIsTheLinkToTheDevice()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no device links");
+#endif
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString device = dir.filePath(QStringLiteral("ttyFAKE0"));
+    const QString other = dir.filePath(QStringLiteral("ttyFAKE1"));
+    const QString byId = dir.filePath(QStringLiteral("by-id"));
+    QVERIFY(makeFile(device) && makeFile(other) && QDir().mkpath(byId));
+    const QString link = byId + QStringLiteral("/usb-Fake_Adapter_0001-if00-port0");
+    QVERIFY(QFile::link(other, byId + QStringLiteral("/usb-Other-if00-port0")));
+    QVERIFY(QFile::link(device, link));
+
+    QCOMPARE(stableDevicePath(device, byId), link);
+    QCOMPARE(stableDevicePath(dir.filePath(QStringLiteral("ttyFAKE2")), byId), QString());
+    QCOMPARE(stableDevicePath(device, dir.filePath(QStringLiteral("no-such-folder"))), QString());
+
+    // A mapping that names the device through any link opens it.
+    SerialPortDescription port;
+    port.device = device;
+    const QString elsewhere = dir.filePath(QStringLiteral("receiver"));
+    QVERIFY(QFile::link(device, elsewhere));
+    QVERIFY(port.isOpenedBy(elsewhere));
+    QVERIFY(!port.isOpenedBy(other));
+}
+
+void SerialPortsTest::accessNamesTheOwningGroup()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps no owners on COM ports");
+#endif
+    const QTemporaryDir dir;
+    SerialPortDescription port;
+    port.device = dir.filePath(QStringLiteral("ttyFAKE0"));
+    QVERIFY(makeFile(port.device));
+    checkAccess(port);
+    QVERIFY(port.accessible);
+    QCOMPARE(port.owningGroup, QFileInfo(port.device).group());
+    QVERIFY(!port.owningGroup.isEmpty());
+
+    QVERIFY(QFile::setPermissions(port.device, QFileDevice::ReadOwner));
+    if (QFileInfo(port.device).isWritable())
+        QSKIP("this user may write every file (root)");
+    checkAccess(port);
+    QVERIFY(!port.accessible);
+}
+
+void SerialPortsTest::chooserEntries_data()
+{
+    QTest::addColumn<int>("comNumber");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("present by default") << 1 << QStringLiteral("COM 1 - ttyUSB0 (FT232R USB UART)");
+    QTest::newRow("present through its by-id link")
+        << 3 << QStringLiteral("COM 3 - ttyUSB0 (FT232R USB UART)");
+    QTest::newRow("absent") << 2 << QStringLiteral("COM 2");
+    QTest::newRow("mapped but absent") << 6 << QStringLiteral("COM 6");
+    QTest::newRow("present without permission")
+        << 5 << QStringLiteral("COM 5 - ttyACM0 (GPS Receiver)");
+    QTest::newRow("pseudo-terminal without description") << 7 << QStringLiteral("COM 7 - pts/3");
+    QTest::newRow("named COMn by the system") << 4 << QStringLiteral("COM 4 - USB Serial Port");
+    QTest::newRow("last entry") << 64 << QStringLiteral("COM 64");
+}
+
+void SerialPortsTest::chooserEntries()
+{
+    QFETCH(int, comNumber);
+    QFETCH(QString, entry);
+#ifdef Q_OS_WIN
+    QSKIP("Windows opens COMn for COM n");
+#endif
+    SerialPortDescription pty;
+    pty.device = QStringLiteral("/dev/pts/3");
+    pty.portName = QStringLiteral("pts/3");
+    SerialPortDescription windowsPort;
+    windowsPort.device = QStringLiteral("COM4");
+    windowsPort.portName = QStringLiteral("COM4");
+    windowsPort.description = QStringLiteral("USB Serial Port");
+    const QList<SerialPortDescription> present
+        = {ftdiAdapter(), forbiddenAcmPort(), pty, windowsPort};
+    PortMap map;
+    map.setMapped(3, ftdiAdapter().stablePath);
+    map.setMapped(4, QStringLiteral("COM4"));
+    map.setMapped(5, QStringLiteral("/dev/ttyACM0"));
+    map.setMapped(6, QStringLiteral("/dev/serial/by-id/usb-Prolific-if00"));
+    map.setMapped(7, QStringLiteral("/dev/pts/3"));
+
+    QCOMPARE(chooserEntryText(comNumber, map, present), entry);
+}
+
+void SerialPortsTest::presentPortsLine()
+{
+    QCOMPARE(presentPortsText({}),
+             QStringLiteral("No serial port is present: is the cable plugged in?"));
+    SerialPortDescription bare;
+    bare.device = QStringLiteral("/dev/ttyS0");
+    QCOMPARE(presentPortsText({ftdiAdapter(), bare, forbiddenAcmPort()}),
+             QStringLiteral("Serial ports present: /dev/ttyUSB0 (FT232R USB UART), /dev/ttyS0, "
+                            "/dev/ttyACM0 (GPS Receiver)"));
+}
+
+void SerialPortsTest::adviceForAForbiddenPort_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("advice");
+    QTest::newRow("dialout") << QStringLiteral("dialout")
+                             << QStringLiteral("You may not open /dev/ttyACM0: add yourself to "
+                                               "the group dialout: sudo usermod -aG dialout "
+                                               "$USER, then log in again.");
+    QTest::newRow("uucp on Arch") << QStringLiteral("uucp")
+                                  << QStringLiteral("You may not open /dev/ttyACM0: add yourself "
+                                                    "to the group uucp: sudo usermod -aG uucp "
+                                                    "$USER, then log in again.");
+    QTest::newRow("root only") << QStringLiteral("root")
+                               << QStringLiteral("You may not open /dev/ttyACM0: only the "
+                                                 "administrator may. A udev rule can give the "
+                                                 "device to the group dialout.");
+}
+
+void SerialPortsTest::adviceForAForbiddenPort()
+{
+    QFETCH(QString, group);
+    QFETCH(QString, advice);
+    SerialPortDescription port = forbiddenAcmPort();
+    port.owningGroup = group;
+    QCOMPARE(accessAdvice(port), advice);
+    QCOMPARE(accessAdvice(ftdiAdapter()), QString());
+}
+
+void SerialPortsTest::systemListingRuns()
+{
+    const QList<SerialPortDescription> ports = SystemSerialPorts().ports();
+    for (const SerialPortDescription &port : ports) {
+        QVERIFY(!port.device.isEmpty());
+        QVERIFY(!port.portName.isEmpty());
+        QVERIFY2(port.stablePath.isEmpty() || port.isOpenedBy(port.stablePath),
+                 qPrintable(port.stablePath));
+    }
+}
+
+QTEST_GUILESS_MAIN(SerialPortsTest)
+#include "tst_serialports.moc"
