@@ -3,6 +3,7 @@
 include(GNUInstallDirs)
 
 set(QUORVEL_APP_ID com.quorvel.RadioProgrammer)
+target_compile_definitions(QuorvelRadioFreq PRIVATE QUORVEL_APP_ID="${QUORVEL_APP_ID}")
 set(QUORVEL_HOMEPAGE "https://www.quorvel.com" CACHE STRING
     "The maker's web site; software centres show its radio-programmer/main-window.png")
 set(CPACK_PACKAGE_NAME quorvel-radio-programmer)

@@ -15,6 +15,8 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("QuorvelRadioFreq"));
     application.setOrganizationName(QStringLiteral("Quorvel"));
+    // Lets the desktop match the window to the launcher entry and its icon (Wayland needs it).
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
 
     TQuorvelRadioFreqForm QuorvelRadioFreqForm;
     QuorvelRadioFreqForm.show();

@@ -1,6 +1,7 @@
 #include "FrequencyListFile.h"
 
 #include "support/Errors.h"
+#include "support/FileReplace.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -94,9 +95,18 @@ void saveFrequencyListFile(const QString &path, const ChannelTexts &texts)
     }
     // QSaveFile writes a temporary file beside the target and renames it over the old file only
     // on commit, so a failed save leaves the previous list untouched.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw InputOutputError(failure("Cannot create", path, file.errorString()));
-    if (!writeAll(file, bytes) || !file.commit())
-        throw InputOutputError(failure("Cannot write", path, file.errorString()));
+    QString reason;
+    const bool saved = retryFileReplace([&] {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throw InputOutputError(failure("Cannot create", path, file.errorString()));
+        if (!writeAll(file, bytes))
+            throw InputOutputError(failure("Cannot write", path, file.errorString()));
+        if (file.commit())
+            return true;
+        reason = file.errorString();
+        return false;
+    });
+    if (!saved)
+        throw InputOutputError(failure("Cannot write", path, reason));
 }

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "support/Errors.h"
+#include "support/FileReplace.h"
 #include "support/IniText.h"
 
 #include <QFile>
@@ -8,20 +9,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
-#ifdef Q_OS_WIN
-#include <QThread>
-#endif
-
 namespace {
-// Another program (a virus scanner, a backup tool) may hold the file for a moment, and Windows
-// then refuses to replace it.
-#ifdef Q_OS_WIN
-constexpr int ReplaceAttempts = 5;
-constexpr unsigned long ReplacePauseMs = 250;
-#else
-constexpr int ReplaceAttempts = 1;
-#endif
-
 // The raw bytes of the file; false when it is there but cannot be read or is not a regular file
 // (opening a FIFO would wait for a writer).
 bool readBytes(const QString &fileName, QByteArray &bytes)
@@ -110,11 +98,6 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     IniText text(bytes);
     text.setValue(section, key, value);
     bytes = text.bytes();
-    for (int attempt = 1; !writeAndCommit(m_fileName, bytes, failed); ++attempt) {
-        if (attempt == ReplaceAttempts)
-            throw failed;
-#ifdef Q_OS_WIN
-        QThread::msleep(ReplacePauseMs);
-#endif
-    }
+    if (!retryFileReplace([&] { return writeAndCommit(m_fileName, bytes, failed); }))
+        throw failed;
 }

@@ -1,4 +1,6 @@
+#include "PlanTexts.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "WindowDriver.h"
 #include "app/ChannelGrid.h"
 #include "app/uChProg.h"
@@ -32,28 +34,6 @@
 #endif
 
 namespace {
-#ifdef Q_OS_UNIX
-// Lowers the limit on the size of files this process writes, for the guard's lifetime.
-class ScopedFileSizeLimit
-{
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit lowered = m_previous;
-        lowered.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~ScopedFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
-    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
-    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
-    bool isActive() const { return m_active; }
-
-private:
-    rlimit m_previous {};
-    bool m_active = false;
-};
-#endif
 
 #ifdef Q_OS_LINUX
 // Root may write into any folder: acts as user and group "nobody" for the guard's lifetime, so
@@ -180,16 +160,12 @@ void TestMainWindow::typeIntoChannel(int channel, const QString &text)
 
 void TestMainWindow::setTexts(const QStringList &values)
 {
-    ChannelTexts channelTexts;
-    for (int channel = 0; channel < ChannelCount; ++channel)
-        channelTexts[channel] = values.value(channel);
-    grid()->setTexts(channelTexts);
+    grid()->setTexts(channelTextsOf(values));
 }
 
 QStringList TestMainWindow::texts() const
 {
-    const ChannelTexts channelTexts = grid()->texts();
-    return QStringList(channelTexts.begin(), channelTexts.end());
+    return listOf(grid()->texts());
 }
 
 void TestMainWindow::chooseFileInNextDialog(const QString &path)

@@ -1,6 +1,7 @@
 #include "FakeSerialPorts.h"
 #include "SimulatorProcess.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "WindowDriver.h"
 #include "app/PortSettings.h"
 #include "app/PortsDialog.h"
@@ -108,8 +109,7 @@ void TestPorts::cleanup()
 
 QByteArray TestPorts::settingsContent() const
 {
-    QFile file(m_home->settingsFile());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readFileBytes(m_home->settingsFile());
 }
 
 QStringList TestPorts::settingsLines() const

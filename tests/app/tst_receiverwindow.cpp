@@ -1,3 +1,4 @@
+#include "PlanTexts.h"
 #include "ReceiverFrames.h"
 #include "SimulatorProcess.h"
 #include "TestEnvironment.h"
@@ -65,23 +66,6 @@ QStringList channelLogLines(const QStringList &frequencies)
     return lines;
 }
 
-ChannelTexts channelTexts(const QStringList &texts)
-{
-    ChannelTexts result;
-    for (int channel = 0; channel < ChannelCount; ++channel)
-        result[channel] = texts.value(channel);
-    return result;
-}
-
-// A plan the receiver must never overwrite: one marker text per row.
-QStringList untouchedPlan()
-{
-    QStringList texts;
-    for (int channel = 0; channel < ChannelCount; ++channel)
-        texts << QStringLiteral("mine %1").arg(channel);
-    return texts;
-}
-
 // The hex dump lines of the first entry headed `head`: they start on the head's own line
 // ("Tossing ") or on the line after it ("Received ... seconds:").
 QStringList dumpOf(const QStringList &log, const QString &head, bool startsOnHeadLine)
@@ -133,7 +117,7 @@ private:
 
     ChannelGrid *grid() const { return m_form->findChild<ChannelGrid *>(QStringLiteral("Grid")); }
     QStringList texts() const;
-    void setTexts(const QStringList &texts) { grid()->setTexts(channelTexts(texts)); }
+    void setTexts(const QStringList &texts) { grid()->setTexts(channelTextsOf(texts)); }
     QStringList logLines() const;
     QStringList recordedFrames() const;
     QList<bool> transferCommandsEnabled() const;
@@ -265,7 +249,7 @@ void TestReceiverWindow::downloadFillsTable()
     QFETCH(QStringList, texts);
     QFETCH(QStringList, logged);
     QVERIFY(startReceiver(arguments));
-    setTexts(untouchedPlan());
+    setTexts(markedPlan(QStringLiteral("mine")));
 
     run(qPrintable(command));
 
@@ -343,7 +327,7 @@ void TestReceiverWindow::downloadReplacesTextStillInCellEditor()
 void TestReceiverWindow::silentReceiverFailsBothTransfers()
 {
     QVERIFY(startReceiver({QStringLiteral("--silent")}));
-    QStringList plan = untouchedPlan();
+    QStringList plan = markedPlan(QStringLiteral("mine"));
     plan[0] = QStringLiteral("461.0250");
     plan[15] = QStringLiteral("464.7500");
     setTexts(plan);
@@ -384,12 +368,12 @@ void TestReceiverWindow::replyLength()
     QFETCH(int, length);
     QFETCH(bool, succeeds);
     QVERIFY(startReceiver({QStringLiteral("--short"), QString::number(length)}));
-    setTexts(untouchedPlan());
+    setTexts(markedPlan(QStringLiteral("mine")));
 
     run("Download1");
 
     QCOMPARE(statusText(*m_form), succeeds ? Downloaded : DownloadFailed);
-    QCOMPARE(texts(), succeeds ? defaultPlan(4) : untouchedPlan());
+    QCOMPARE(texts(), succeeds ? defaultPlan(4) : markedPlan(QStringLiteral("mine")));
     QCOMPARE(logLines().filter(QStringLiteral("Received %1 characters in ").arg(length)).size(), 1);
     QCOMPARE(logLines().contains(QStringLiteral("!!!!! Read radio frequencies failed!")),
              !succeeds);
@@ -410,7 +394,7 @@ void TestReceiverWindow::leftoverReplyIsTossedByNextExchange()
     const QStringList firstLog = logLines();
     const QStringList firstReply = dumpOf(firstLog, QStringLiteral("Received "), false);
     QVERIFY(firstReply.size() >= 4); // 51 bytes or more, 16 to a line
-    setTexts(untouchedPlan());
+    setTexts(markedPlan(QStringLiteral("mine")));
 
     run("Download1");
 
@@ -424,7 +408,7 @@ void TestReceiverWindow::leftoverReplyIsTossedByNextExchange()
 void TestReceiverWindow::receiverGoneMidReplyKeepsWindowResponsive()
 {
     QVERIFY(startReceiver({QStringLiteral("--exit-mid-reply")}));
-    setTexts(untouchedPlan());
+    setTexts(markedPlan(QStringLiteral("mine")));
     const QString typed = QStringLiteral("455.5000");
     bool ranDuringWait = false;
     duringNextTransfer([&] {
@@ -450,7 +434,7 @@ void TestReceiverWindow::receiverGoneMidReplyKeepsWindowResponsive()
                          [&hangUp](const QString &line) { return line.startsWith(hangUp); }),
              qPrintable(log.join(QLatin1Char('\n'))));
     QTRY_COMPARE(m_receiver->process().state(), QProcess::NotRunning);
-    QStringList expected = untouchedPlan();
+    QStringList expected = markedPlan(QStringLiteral("mine"));
     expected[3] = typed;
     QTRY_COMPARE(texts(), expected);
     QCOMPARE(transferCommandsEnabled(), QList<bool>({true, true, true, true}));
@@ -481,12 +465,12 @@ void TestReceiverWindow::portThatDoesNotOpenIsNamedInLog()
         device = m_home->path() + QStringLiteral("/no-such-device");
         QVERIFY(openWindowOn(device));
     }
-    setTexts(untouchedPlan());
+    setTexts(markedPlan(QStringLiteral("mine")));
 
     run("Download1");
 
     QCOMPARE(statusText(*m_form), DownloadFailed);
-    QCOMPARE(texts(), untouchedPlan());
+    QCOMPARE(texts(), markedPlan(QStringLiteral("mine")));
     const QStringList log = logLines();
     const int failure = log.indexOf(QStringLiteral("Unable to open selected COM port!"));
     QVERIFY(failure >= 0);

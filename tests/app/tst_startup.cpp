@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "WindowDriver.h"
 #include "app/uChProg.h"
 
@@ -61,16 +62,12 @@ void TestStartup::cleanup()
 
 void TestStartup::writeSettings(const QByteArray &content)
 {
-    QVERIFY(QDir().mkpath(QFileInfo(m_home->settingsFile()).absolutePath()));
-    QFile file(m_home->settingsFile());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
+    QVERIFY(m_home->writeSettings(content));
 }
 
 QByteArray TestStartup::settingsContent() const
 {
-    QFile file(m_home->settingsFile());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readFileBytes(m_home->settingsFile());
 }
 
 void TestStartup::start()

@@ -1,5 +1,7 @@
 #include "LocaleTable.h"
+#include "PlanTexts.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "channels/FrequencyListFile.h"
 #include "support/Errors.h"
 
@@ -11,24 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
-
 namespace {
-ChannelTexts textsOf(const QStringList &list)
-{
-    ChannelTexts texts;
-    std::copy(list.begin(), list.end(), texts.begin());
-    return texts;
-}
-
-QStringList listOf(const ChannelTexts &texts)
-{
-    return QStringList(texts.begin(), texts.end());
-}
-
 // Sixteen texts, all from `base`, except the "channel=text" pairs in `changes`.
 QStringList withChanges(const QStringList &base, const QStringList &changes)
 {
@@ -52,34 +37,6 @@ QStringList everyChannel(const QString &text)
 QStringList emptyPlan()
 {
     return QStringList(ChannelCount, QString());
-}
-
-// Texts that no list line can produce, so that an untouched channel shows.
-QStringList oldPlan()
-{
-    QStringList texts;
-    for (int channel = 0; channel < ChannelCount; ++channel)
-        texts << QStringLiteral("old %1").arg(channel);
-    return texts;
-}
-
-QStringList usaStandardPlan()
-{
-    ChannelTexts texts;
-    fillUsaStandard(texts);
-    return listOf(texts);
-}
-
-bool writeFile(const QString &path, const QByteArray &contents)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString conversionMessage(const QString &token)
@@ -106,33 +63,6 @@ protected:
     }
 };
 
-#ifdef Q_OS_UNIX
-// Lets no process write more than a few bytes into any file, and turns the signal that would
-// kill it into a plain write error.
-class TinyFileSizeLimit
-{
-public:
-    TinyFileSizeLimit()
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previousLimit);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = m_previousLimit;
-        tiny.rlim_cur = 8;
-        setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~TinyFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previousLimit);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    TinyFileSizeLimit(const TinyFileSizeLimit &) = delete;
-    TinyFileSizeLimit &operator=(const TinyFileSizeLimit &) = delete;
-
-private:
-    rlimit m_previousLimit {};
-    void (*m_previousHandler)(int) = nullptr;
-};
-#endif
 } // namespace
 
 class TestFrequencyList : public QObject
@@ -285,9 +215,9 @@ void TestFrequencyList::read()
     QFETCH(QString, error);
 
     const ScopedLocale scopedLocale(locale);
-    const QStringList expected = withChanges(oldPlan(), changes);
+    const QStringList expected = withChanges(markedPlan(QStringLiteral("old")), changes);
 
-    ChannelTexts fromBuffer = textsOf(oldPlan());
+    ChannelTexts fromBuffer = channelTextsOf(markedPlan(QStringLiteral("old")));
     QBuffer buffer(&contents);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     QString message;
@@ -302,8 +232,8 @@ void TestFrequencyList::read()
     // A real file gives the same result and the same message.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
-    QVERIFY(writeFile(path, contents));
-    ChannelTexts fromFile = textsOf(oldPlan());
+    QVERIFY(writeFileBytes(path, contents));
+    ChannelTexts fromFile = channelTextsOf(markedPlan(QStringLiteral("old")));
     message.clear();
     try {
         loadFrequencyListFile(path, fromFile);
@@ -356,13 +286,13 @@ void TestFrequencyList::write()
     QByteArray written;
     QBuffer buffer(&written);
     QVERIFY(buffer.open(QIODevice::WriteOnly));
-    writeFrequencyList(buffer, textsOf(texts));
+    writeFrequencyList(buffer, channelTextsOf(texts));
     QCOMPARE(written, expected);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
-    saveFrequencyListFile(path, textsOf(texts));
-    QCOMPARE(readFile(path), expected);
+    saveFrequencyListFile(path, channelTextsOf(texts));
+    QCOMPARE(readFileBytes(path), expected);
 }
 
 void TestFrequencyList::roundTrip_data()
@@ -404,7 +334,7 @@ void TestFrequencyList::roundTrip()
     const ScopedLocale scopedLocale(locale);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
-    ChannelTexts plan = textsOf(texts);
+    ChannelTexts plan = channelTextsOf(texts);
     saveFrequencyListFile(path, plan);
     loadFrequencyListFile(path, plan);
     QCOMPARE(listOf(plan), expected);
@@ -425,8 +355,8 @@ void TestFrequencyList::everyLocaleSavesAFileThatOpensAgain()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
 
-    saveFrequencyListFile(path, textsOf(usaStandardPlan()));
-    const QByteArray written = readFile(path);
+    saveFrequencyListFile(path, channelTextsOf(usaStandardPlan()));
+    const QByteArray written = readFileBytes(path);
     QCOMPARE(written.count('\n'), ChannelCount);
     if (point == QLatin1String("."))
         QCOMPARE(written,
@@ -437,7 +367,7 @@ void TestFrequencyList::everyLocaleSavesAFileThatOpensAgain()
                             "12 464.6500\r\n13 464.7000\r\n14 464.7250\r\n"
                             "15 464.7500\r\n"));
 
-    ChannelTexts plan = textsOf(oldPlan());
+    ChannelTexts plan = channelTextsOf(markedPlan(QStringLiteral("old")));
     loadFrequencyListFile(path, plan);
     QStringList expected = QStringLiteral("461.0250 461.0250 461.0750 461.1000 461.1500 462.1250 "
                                           "462.3750 462.4000 464.5000 464.5500 464.6000 464.6250 "
@@ -451,9 +381,9 @@ void TestFrequencyList::saveReplacesAnExistingFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
-    QVERIFY(writeFile(path, QByteArray("0 461.0250\r\n1 462.0000\r\n")));
-    saveFrequencyListFile(path, textsOf(emptyPlan()));
-    QCOMPARE(readFile(path), QByteArray());
+    QVERIFY(writeFileBytes(path, QByteArray("0 461.0250\r\n1 462.0000\r\n")));
+    saveFrequencyListFile(path, channelTextsOf(emptyPlan()));
+    QCOMPARE(readFileBytes(path), QByteArray());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("plan.frq")});
 }
 
@@ -464,13 +394,13 @@ void TestFrequencyList::failedSaveKeepsTheOldFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
     const QByteArray old("3 462.0000\r\n");
-    QVERIFY(writeFile(path, old));
+    QVERIFY(writeFileBytes(path, old));
 
     QString message;
     {
-        const TinyFileSizeLimit limit;
+        const ScopedFileSizeLimit limit(8);
         try {
-            saveFrequencyListFile(path, textsOf(usaStandardPlan()));
+            saveFrequencyListFile(path, channelTextsOf(usaStandardPlan()));
         } catch (const InputOutputError &error) {
             message = error.message();
         }
@@ -478,7 +408,7 @@ void TestFrequencyList::failedSaveKeepsTheOldFile()
     QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
     QVERIFY2(message.startsWith(QStringLiteral("Cannot write frequency list file")),
              qPrintable(message));
-    QCOMPARE(readFile(path), old);
+    QCOMPARE(readFileBytes(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("plan.frq")});
 #else
     QSKIP("needs a file size limit");
@@ -497,25 +427,25 @@ void TestFrequencyList::saveToAnImpossiblePathThrows()
 {
     QFETCH(QString, relativePath);
     QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("file")), QByteArray("keep")));
+    QVERIFY(writeFileBytes(dir.filePath(QStringLiteral("file")), QByteArray("keep")));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     const QString readOnly = dir.filePath(QStringLiteral("read-only.frq"));
-    QVERIFY(writeFile(readOnly, QByteArray("old plan")));
+    QVERIFY(writeFileBytes(readOnly, QByteArray("old plan")));
     QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     const QString path = dir.filePath(relativePath);
 
     QString message;
     try {
-        saveFrequencyListFile(path, textsOf(usaStandardPlan()));
+        saveFrequencyListFile(path, channelTextsOf(usaStandardPlan()));
     } catch (const InputOutputError &error) {
         message = error.message();
     }
     QVERIFY2(message.startsWith(QStringLiteral("Cannot create frequency list file \"%1\": ")
                                     .arg(QDir::toNativeSeparators(path))),
              qPrintable(message));
-    QCOMPARE(readFile(dir.filePath(QStringLiteral("file"))), QByteArray("keep"));
+    QCOMPARE(readFileBytes(dir.filePath(QStringLiteral("file"))), QByteArray("keep"));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
-    QCOMPARE(readFile(readOnly), QByteArray("old plan"));
+    QCOMPARE(readFileBytes(readOnly), QByteArray("old plan"));
 }
 
 void TestFrequencyList::loadFromAnImpossiblePathThrows_data()
@@ -536,7 +466,7 @@ void TestFrequencyList::loadFromAnImpossiblePathThrows()
     QFile probe(path);
     QVERIFY(!probe.open(QIODevice::ReadOnly));
 
-    ChannelTexts plan = textsOf(oldPlan());
+    ChannelTexts plan = channelTextsOf(markedPlan(QStringLiteral("old")));
     QString message;
     try {
         loadFrequencyListFile(path, plan);
@@ -547,7 +477,7 @@ void TestFrequencyList::loadFromAnImpossiblePathThrows()
              isFolder ? QDir::toNativeSeparators(path) + QStringLiteral(" is not a regular file")
                       : QStringLiteral("Cannot open frequency list file \"%1\": %2")
                             .arg(QDir::toNativeSeparators(path), probe.errorString()));
-    QCOMPARE(listOf(plan), oldPlan());
+    QCOMPARE(listOf(plan), markedPlan(QStringLiteral("old")));
 }
 
 void TestFrequencyList::badInputEndsCleanly_data()
@@ -594,8 +524,8 @@ void TestFrequencyList::badInputEndsCleanly()
     const ScopedLocale scopedLocale(pointLocale());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.frq"));
-    QVERIFY(writeFile(path, contents));
-    ChannelTexts plan = textsOf(oldPlan());
+    QVERIFY(writeFileBytes(path, contents));
+    ChannelTexts plan = channelTextsOf(markedPlan(QStringLiteral("old")));
     QString result = QStringLiteral("read");
     try {
         loadFrequencyListFile(path, plan);
@@ -609,14 +539,14 @@ void TestFrequencyList::badInputEndsCleanly()
     if (outcome == QStringLiteral("any"))
         return;
     QCOMPARE(result, outcome);
-    QCOMPARE(listOf(plan), withChanges(oldPlan(), changes));
+    QCOMPARE(listOf(plan), withChanges(markedPlan(QStringLiteral("old")), changes));
 }
 
 void TestFrequencyList::deviceFailuresAreReported()
 {
     FailingDevice device;
     QVERIFY(device.open(QIODevice::ReadWrite));
-    ChannelTexts plan = textsOf(oldPlan());
+    ChannelTexts plan = channelTextsOf(markedPlan(QStringLiteral("old")));
     QString readMessage;
     try {
         readFrequencyList(device, plan);
@@ -624,11 +554,11 @@ void TestFrequencyList::deviceFailuresAreReported()
         readMessage = error.message();
     }
     QCOMPARE(readMessage, QStringLiteral("device lost"));
-    QCOMPARE(listOf(plan), oldPlan());
+    QCOMPARE(listOf(plan), markedPlan(QStringLiteral("old")));
 
     QString writeMessage;
     try {
-        writeFrequencyList(device, textsOf(usaStandardPlan()));
+        writeFrequencyList(device, channelTextsOf(usaStandardPlan()));
     } catch (const InputOutputError &error) {
         writeMessage = error.message();
     }

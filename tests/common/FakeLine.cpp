@@ -1,5 +1,6 @@
 #include "FakeLine.h"
 
+#include "ReceiverFrames.h"
 #include "radio/PortMap.h"
 
 #include <QTimer>
@@ -38,13 +39,7 @@ qint64 FakeLine::bytesAvailable() const
 
 QList<QByteArray> FakeLine::frames() const
 {
-    QList<QByteArray> result;
-    int start = 0;
-    for (int end = m_received.indexOf("\r\n"); end >= 0; end = m_received.indexOf("\r\n", start)) {
-        result.append(m_received.mid(start, end + 2 - start));
-        start = end + 2;
-    }
-    return result;
+    return splitFrames(m_received);
 }
 
 void FakeLine::send(const QByteArray &bytes)

@@ -32,3 +32,14 @@ QString hexLine(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
 }
+
+QList<QByteArray> splitFrames(const QByteArray &bytes)
+{
+    QList<QByteArray> result;
+    qsizetype start = 0;
+    for (qsizetype end = bytes.indexOf("\r\n"); end >= 0; end = bytes.indexOf("\r\n", start)) {
+        result.append(bytes.mid(start, end + 2 - start));
+        start = end + 2;
+    }
+    return result;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // The receiver's commands as it expects them on the line, put together byte by byte without
@@ -16,3 +17,6 @@ QByteArray setFrame(int channel, int code);
 
 // Bytes as the simulator records them: "24 24 56 ...".
 QString hexLine(const QByteArray &bytes);
+
+// The CR LF terminated frames in `bytes`, each with its CR LF; an unfinished tail is left out.
+QList<QByteArray> splitFrames(const QByteArray &bytes);

@@ -1,5 +1,6 @@
 #include "FakeReceiver.h"
 
+#include "ReceiverFrames.h"
 #include "radio/PortMap.h"
 
 #include <QSocketNotifier>
@@ -37,13 +38,7 @@ FakeReceiver::~FakeReceiver()
 
 QList<QByteArray> FakeReceiver::frames() const
 {
-    QList<QByteArray> result;
-    int start = 0;
-    for (int end = m_received.indexOf("\r\n"); end >= 0; end = m_received.indexOf("\r\n", start)) {
-        result.append(m_received.mid(start, end + 2 - start));
-        start = end + 2;
-    }
-    return result;
+    return splitFrames(m_received);
 }
 
 void FakeReceiver::send(const QByteArray &bytes)

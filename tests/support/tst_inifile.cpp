@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "support/Errors.h"
 #include "support/IniFile.h"
 
@@ -8,8 +9,6 @@
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #endif
 
@@ -61,20 +60,6 @@ QByteArray encoded(QStringConverter::Encoding encoding, const QString &text)
     return encoder.encode(text);
 }
 
-QByteArray readAll(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-bool writeAll(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 QByteArray binaryJunk()
 {
     QByteArray bytes;
@@ -97,34 +82,6 @@ void writeAllSettings(TIniFile &ini)
                     QStringLiteral("/home/jos\u00e9/Quorvel Radio;1.frq"));
 }
 
-#ifdef Q_OS_UNIX
-// Makes file writes beyond `bytes` fail, as on a full disk, for as long as it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-    bool isActive() const { return m_active; }
-
-private:
-    rlimit m_previous {};
-    void (*m_previousHandler)(int) = nullptr;
-    bool m_active = false;
-};
-#endif
 } // namespace
 
 class TestIniFile : public QObject
@@ -263,7 +220,7 @@ void TestIniFile::readString()
     QFETCH(QByteArray, content);
     QFETCH(QString, expected);
     if (exists)
-        QVERIFY(writeAll(fileName(), content));
+        QVERIFY(writeFileBytes(fileName(), content));
     const TIniFile ini(fileName());
     QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"),
                             QStringLiteral("default")),
@@ -304,7 +261,7 @@ void TestIniFile::readInteger()
 {
     QFETCH(QByteArray, value);
     QFETCH(int, expected);
-    QVERIFY(writeAll(fileName(), "[OPTIONS]\nCOMPort=" + value + "\n"));
+    QVERIFY(writeFileBytes(fileName(), "[OPTIONS]\nCOMPort=" + value + "\n"));
     const TIniFile ini(fileName());
     QCOMPARE(ini.ReadInteger(QStringLiteral("OPTIONS"), QStringLiteral("COMPort"), 77), expected);
 }
@@ -313,7 +270,7 @@ void TestIniFile::newFileHasSectionsAndKeysInWriteOrder()
 {
     TIniFile ini(fileName());
     writeAllSettings(ini);
-    QCOMPARE(readAll(fileName()),
+    QCOMPARE(readFileBytes(fileName()),
              iniText({"[FORM]", "Left=10", "Top=-20", "Width=535", "Height=435", "", "[OPTIONS]",
                       "COMPort=0", "SettingsFN=/home/jos\xE9/Quorvel Radio;1.frq"}));
     QCOMPARE(ini.ReadInteger(QStringLiteral("FORM"), QStringLiteral("Top"), 0), -20);
@@ -326,7 +283,7 @@ void TestIniFile::valuesAreWrittenRaw()
     const QString value = QStringLiteral("C:\\Users\\x y\\\"q\";z=1 #2 'a'");
     TIniFile ini(fileName());
     ini.WriteString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), value);
-    QCOMPARE(readAll(fileName()), iniText({"[OPTIONS]", "SettingsFN=" + value.toLatin1()}));
+    QCOMPARE(readFileBytes(fileName()), iniText({"[OPTIONS]", "SettingsFN=" + value.toLatin1()}));
     QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), QString()),
              value);
 }
@@ -343,7 +300,7 @@ void TestIniFile::rewriteKeepsOrderUnknownSectionsAndKeys()
         = iniText({"[OPTIONS]", "SettingsFN=old.frq", "Extra=keep me", "COMPort=3", "", ""});
     before += iniText(ports);
     before += iniText({"[FORM]", "Height=1", "Width=2", "Top=3", "Left=4"});
-    QVERIFY(writeAll(fileName(), before));
+    QVERIFY(writeFileBytes(fileName(), before));
 
     TIniFile ini(fileName());
     writeAllSettings(ini);
@@ -352,15 +309,16 @@ void TestIniFile::rewriteKeepsOrderUnknownSectionsAndKeys()
                                 "Extra=keep me", "COMPort=0", "", ""});
     after += iniText(ports);
     after += iniText({"[FORM]", "Height=435", "Width=535", "Top=-20", "Left=10"});
-    QCOMPARE(readAll(fileName()), after);
+    QCOMPARE(readFileBytes(fileName()), after);
 }
 
 void TestIniFile::newKeyJoinsItsExistingSection()
 {
-    QVERIFY(writeAll(fileName(), iniText({"[FORM]", "Left=4", "", "", "[OPTIONS]", "COMPort=3"})));
+    QVERIFY(writeFileBytes(fileName(),
+                           iniText({"[FORM]", "Left=4", "", "", "[OPTIONS]", "COMPort=3"})));
     TIniFile ini(fileName());
     ini.WriteInteger(QStringLiteral("FORM"), QStringLiteral("Top"), 5);
-    QCOMPARE(readAll(fileName()),
+    QCOMPARE(readFileBytes(fileName()),
              iniText({"[FORM]", "Left=4", "Top=5", "", "", "[OPTIONS]", "COMPort=3"}));
 }
 
@@ -445,10 +403,10 @@ void TestIniFile::writeChangesOnlyItsLine()
     QFETCH(QString, key);
     QFETCH(QString, value);
     QFETCH(QByteArray, after);
-    QVERIFY(writeAll(fileName(), before));
+    QVERIFY(writeFileBytes(fileName(), before));
     TIniFile ini(fileName());
     ini.WriteString(section, key, value);
-    QCOMPARE(readAll(fileName()), after);
+    QCOMPARE(readFileBytes(fileName()), after);
     QCOMPARE(ini.ReadString(section, key, QStringLiteral("default")), value);
 }
 
@@ -476,7 +434,7 @@ void TestIniFile::fileKeepsItsEncoding()
     QFETCH(QString, value);
     const QString before = QStringLiteral("[FORM]\r\nLeft=4\r\n; Gr\u00fc\u00dfe\r\n[OPTIONS]\r\n"
                                           "SettingsFN=C:\\Users\\Jos\u00e9\\a.frq\r\n");
-    QVERIFY(writeAll(fileName(), mark + encoded(encoding, before)));
+    QVERIFY(writeFileBytes(fileName(), mark + encoded(encoding, before)));
 
     TIniFile ini(fileName());
     QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), QString()),
@@ -487,7 +445,7 @@ void TestIniFile::fileKeepsItsEncoding()
     const QString after = QStringLiteral("[FORM]\r\nLeft=4\r\nTop=5\r\n; Gr\u00fc\u00dfe\r\n"
                                          "[OPTIONS]\r\nSettingsFN=")
         + value + QStringLiteral("\r\n");
-    QCOMPARE(readAll(fileName()), mark + encoded(encoding, after));
+    QCOMPARE(readFileBytes(fileName()), mark + encoded(encoding, after));
     QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), QString()),
              value);
 }
@@ -497,12 +455,12 @@ void TestIniFile::characterOutsideTheCodePageMovesTheFileToUtf8()
 #ifdef Q_OS_WIN
     QSKIP("which characters the 8-bit code page holds depends on the system");
 #else
-    QVERIFY(writeAll(fileName(), "[FORM]\r\nLeft=4\r\n; caf\xE9\r\n"));
+    QVERIFY(writeFileBytes(fileName(), "[FORM]\r\nLeft=4\r\n; caf\xE9\r\n"));
     const QString documents = QStringLiteral("/home/ivan/\u0414\u043e\u043a\u0443\u043c\u0435"
                                              "\u043d\u0442\u044b/QuorvelRadioFreq.frq");
     TIniFile ini(fileName());
     ini.WriteString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), documents);
-    QCOMPARE(readAll(fileName()),
+    QCOMPARE(readFileBytes(fileName()),
              "\xEF\xBB\xBF[FORM]\r\nLeft=4\r\n; caf\xC3\xA9\r\n\r\n[OPTIONS]\r\nSettingsFN="
                  + documents.toUtf8() + "\r\n");
     QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), QString()),
@@ -515,14 +473,15 @@ void TestIniFile::everyCallGoesToTheFile()
     TIniFile ini(fileName());
     QCOMPARE(ini.problem(), QString());
     QCOMPARE(ini.ReadInteger(QStringLiteral("FORM"), QStringLiteral("Left"), -1), -1);
-    QVERIFY(writeAll(fileName(), iniText({"[FORM]", "Left=4"})));
+    QVERIFY(writeFileBytes(fileName(), iniText({"[FORM]", "Left=4"})));
     QCOMPARE(ini.problem(), QString());
     QCOMPARE(ini.ReadInteger(QStringLiteral("FORM"), QStringLiteral("Left"), -1), 4);
 
     ini.WriteInteger(QStringLiteral("FORM"), QStringLiteral("Top"), 1);
-    QVERIFY(writeAll(fileName(), iniText({"[FORM]", "Left=8", "Top=1", "Width=600"})));
+    QVERIFY(writeFileBytes(fileName(), iniText({"[FORM]", "Left=8", "Top=1", "Width=600"})));
     ini.WriteInteger(QStringLiteral("FORM"), QStringLiteral("Height"), 2);
-    QCOMPARE(readAll(fileName()), iniText({"[FORM]", "Left=8", "Top=1", "Width=600", "Height=2"}));
+    QCOMPARE(readFileBytes(fileName()),
+             iniText({"[FORM]", "Left=8", "Top=1", "Width=600", "Height=2"}));
 }
 
 void TestIniFile::otherThanARegularFileIsRefused_data()
@@ -563,7 +522,7 @@ void TestIniFile::otherThanARegularFileIsRefused()
 void TestIniFile::readOnlyFileKeepsItsBytes()
 {
     const QByteArray before = iniText({"[FORM]", "Left=4", "", "", "[PORTS]", "COM1=/dev/ttyS0"});
-    QVERIFY(writeAll(fileName(), before));
+    QVERIFY(writeFileBytes(fileName(), before));
     const QFile::Permissions readOnly
         = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
     QVERIFY(QFile::setPermissions(fileName(), readOnly));
@@ -572,7 +531,7 @@ void TestIniFile::readOnlyFileKeepsItsBytes()
     TIniFile ini(fileName());
     expectWriteError(ini, fileName());
 
-    QCOMPARE(readAll(fileName()), before);
+    QCOMPARE(readFileBytes(fileName()), before);
     QVERIFY(!QFileInfo(fileName()).permission(QFile::WriteOwner));
     QCOMPARE(folderEntries(), entries);
     QCOMPARE(ini.ReadInteger(QStringLiteral("FORM"), QStringLiteral("Left"), 0), 4);
@@ -588,11 +547,11 @@ void TestIniFile::missingFolderRaises()
 
 void TestIniFile::parentThatIsAFileRaises()
 {
-    QVERIFY(writeAll(m_dir->filePath(QStringLiteral("blocker")), "x"));
+    QVERIFY(writeFileBytes(m_dir->filePath(QStringLiteral("blocker")), "x"));
     const QString path = m_dir->filePath(QStringLiteral("blocker/Settings.ini"));
     TIniFile ini(path);
     expectWriteError(ini, path);
-    QCOMPARE(readAll(m_dir->filePath(QStringLiteral("blocker"))), QByteArray("x"));
+    QCOMPARE(readFileBytes(m_dir->filePath(QStringLiteral("blocker"))), QByteArray("x"));
 }
 
 void TestIniFile::fullDiskKeepsThePreviousFile()
@@ -602,16 +561,16 @@ void TestIniFile::fullDiskKeepsThePreviousFile()
 #else
     const QByteArray before
         = iniText({"[FORM]", "Left=4", "Top=5", "", "", "[OPTIONS]", "COMPort=3"});
-    QVERIFY(writeAll(fileName(), before));
+    QVERIFY(writeFileBytes(fileName(), before));
     const QStringList entries = folderEntries();
     TIniFile ini(fileName());
     {
-        const FileSizeLimit limit(16);
+        const ScopedFileSizeLimit limit(16);
         if (!limit.isActive())
             QSKIP("the file size limit cannot be set");
         expectWriteError(ini, fileName());
     }
-    QCOMPARE(readAll(fileName()), before);
+    QCOMPARE(readFileBytes(fileName()), before);
     QCOMPARE(folderEntries(), entries);
 #endif
 }
@@ -638,7 +597,7 @@ void TestIniFile::badInputNeverCrashes_data()
 void TestIniFile::badInputNeverCrashes()
 {
     QFETCH(QByteArray, content);
-    QVERIFY(writeAll(fileName(), content));
+    QVERIFY(writeFileBytes(fileName(), content));
     TIniFile ini(fileName());
     ini.ReadInteger(QStringLiteral("FORM"), QStringLiteral("Left"), 0);
     ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), QString());
