@@ -28,3 +28,4 @@ cmake --build $build -j2
 QT_QPA_PLATFORM=offscreen ctest --test-dir $build --output-on-failure -j2
 tools/real-window-check.sh $build
 tools/ports-window-check.sh $build
+[ "${1:-}" = --sanitize ] || bench/run --quick

@@ -361,6 +361,8 @@ void TQuorvelRadioFreqForm::Download1Click()
     runCommand(this, [this] {
         PlanHistory::Step download(*m_history, QStringLiteral("Download"));
         TransferView view = transferView();
+        // No commit of the open editor per cell: closing it hands the focus back to the table,
+        // which opens a new one each time. An open editor takes the new text of its cell itself.
         view.setChannelText = [this, &download](int channel, const QString &text) {
             download.begin();
             Grid->setChannelText(channel, text);

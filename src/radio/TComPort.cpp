@@ -133,6 +133,10 @@ void TComPort::PutString(const QByteArray &bytes)
     if (line.write(bytes) != bytes.size())
         throw SerialError(QStringLiteral("Unable to write to COM %1 (%2): %3.")
                               .arg(QString::number(m_comNumber), m_openDevice, line.errorString()));
+    // Hand the bytes to the system now rather than on the next pass of the event loop, which
+    // may first repaint the window: the receiver's answer starts that much sooner.
+    if (m_line == &m_port)
+        m_port.flush();
 }
 
 qint64 TComPort::GetBlock(char *buffer, qint64 count)

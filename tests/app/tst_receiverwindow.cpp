@@ -99,6 +99,7 @@ private Q_SLOTS:
     void uploadSendsUsaStandardAndDownloadBringsItBack();
     void downloadIsOneUndoStepAfterTypingDuringWait();
     void uploadSendsTextStillInCellEditor();
+    void downloadReplacesTextStillInCellEditor();
     void silentReceiverFailsBothTransfers();
     void replyLength_data();
     void replyLength();
@@ -340,6 +341,24 @@ void TestReceiverWindow::uploadSendsTextStillInCellEditor()
     run("Upload1");
 
     QCOMPARE(recordedFrames(), QStringList {hexLine(setFrame(0, 36883))});
+}
+
+void TestReceiverWindow::downloadReplacesTextStillInCellEditor()
+{
+    QVERIFY(startReceiver({}));
+    grid()->setCurrentChannel(3);
+    auto *editor = qobject_cast<QLineEdit *>(grid()->indexWidget(grid()->currentIndex()));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("123.4567")); // typed, not yet confirmed
+
+    run("Download1");
+    editor = qobject_cast<QLineEdit *>(grid()->indexWidget(grid()->currentIndex()));
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), defaultPlan(4).at(3));
+    QTest::keyClick(editor, Qt::Key_Return);
+
+    QCOMPARE(texts(), defaultPlan(4));
 }
 
 void TestReceiverWindow::silentReceiverFailsBothTransfers()

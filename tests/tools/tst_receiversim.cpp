@@ -72,6 +72,8 @@ private Q_SLOTS:
     void badInputIsIgnored_data();
     void badInputIsIgnored();
     void recordListsValidFramesInOrder();
+    void timelineListsArrivalsAndReplies_data();
+    void timelineListsArrivalsAndReplies();
     void silentRecordsButNeverAnswers();
     void floodFollowsReply();
     void deviceSurvivesReopen();
@@ -91,8 +93,9 @@ void TestReceiverSim::readReplyCarriesCodes_data()
     QTest::newRow("default plan") << QStringList() << defaultCodes();
     QTest::newRow("codes option") << QStringList {QStringLiteral("--codes"), codesOption(given)}
                                   << given;
-    QTest::newRow("codes option at 9600 baud")
-        << QStringList {QStringLiteral("--slow"), QStringLiteral("--codes"), codesOption(given)}
+    QTest::newRow("codes option at 9600-baud timing")
+        << QStringList {QStringLiteral("--baud-timing"), QStringLiteral("9600"),
+                        QStringLiteral("--codes"), codesOption(given)}
         << given;
 }
 
@@ -244,6 +247,47 @@ void TestReceiverSim::recordListsValidFramesInOrder()
              QStringLiteral("24 24 56 53 1B 06 40 85 7A 00 00 BF 18 0D 0A"));
 }
 
+void TestReceiverSim::timelineListsArrivalsAndReplies_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("unpaced") << QStringList();
+    QTest::newRow("9600-baud timing")
+        << QStringList {QStringLiteral("--baud-timing"), QStringLiteral("9600")};
+}
+
+void TestReceiverSim::timelineListsArrivalsAndReplies()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString timelinePath = dir.filePath(QStringLiteral("timeline.txt"));
+    SimulatorProcess simulator;
+    QVERIFY(simulator.start(arguments << QStringLiteral("--timeline") << timelinePath));
+    PtyClient client;
+    QVERIFY(client.open(simulator.devicePath()));
+
+    for (const QByteArray &command : {readFrame(), setFrame(3, 37000)}) {
+        QVERIFY(client.send(command));
+        QVERIFY(!client.readUpTo(command == readFrame() ? ReadReplySize : SetReplySize, PatienceMs)
+                     .isEmpty());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(recordedLines(timelinePath).size(), 4, PatienceMs);
+
+    QStringList events;
+    qint64 previous = 0;
+    for (const QString &line : recordedLines(timelinePath)) {
+        const QStringList fields = line.split(QLatin1Char(' '));
+        QCOMPARE(fields.size(), 3);
+        QVERIFY2(fields.at(0).toLongLong() >= previous, qPrintable(line));
+        previous = fields.at(0).toLongLong();
+        events << fields.at(1) + QLatin1Char(' ') + fields.at(2);
+    }
+    QCOMPARE(events,
+             QStringList({QStringLiteral("in 15"), QStringLiteral("out 51"),
+                          QStringLiteral("in 18"), QStringLiteral("out 19")}));
+}
+
 void TestReceiverSim::silentRecordsButNeverAnswers()
 {
     QTemporaryDir dir;
@@ -338,6 +382,10 @@ void TestReceiverSim::badOptionsAreRefused_data()
     QTest::newRow("extra not a number")
         << QStringList {QStringLiteral("--extra"), QStringLiteral("x")};
     QTest::newRow("unknown option") << QStringList {QStringLiteral("--fast")};
+    QTest::newRow("baud rate 0") << QStringList {QStringLiteral("--baud-timing"),
+                                                 QStringLiteral("0")};
+    QTest::newRow("baud rate not a number")
+        << QStringList {QStringLiteral("--baud-timing"), QStringLiteral("fast")};
 }
 
 void TestReceiverSim::badOptionsAreRefused()

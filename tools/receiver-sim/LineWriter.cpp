@@ -4,52 +4,71 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <unistd.h>
 
 namespace {
-constexpr qint64 BytesPerSecond = 960; // 9600 baud, 8N1: 10 bits a byte
-constexpr int PaceTickMs = 10;
+constexpr int BitsPerByte = 10; // 8N1: start bit, 8 data bits, stop bit
+// A timer cannot wake closer than a millisecond; the last stretch before a byte is slept.
+constexpr auto SleepThreshold = std::chrono::milliseconds(2);
+constexpr int RetryMs = 1;
 } // namespace
 
-LineWriter::LineWriter(int fd, bool paced, QObject *parent)
+LineWriter::LineWriter(int fd, int baudRate, QObject *parent)
     : QObject(parent)
     , m_fd(fd)
-    , m_paced(paced)
     , m_writable(fd, QSocketNotifier::Write)
 {
+    if (baudRate > 0)
+        m_byteTime = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(double(BitsPerByte) / baudRate));
     m_writable.setEnabled(false);
     connect(&m_writable, &QSocketNotifier::activated, this, [this] {
         writePending(m_pending.size());
         afterWrite();
     });
-    m_paceTimer.setInterval(PaceTickMs);
-    connect(&m_paceTimer, &QTimer::timeout, this, &LineWriter::releaseDueBytes);
+    m_paceTimer.setSingleShot(true);
+    m_paceTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_paceTimer, &QTimer::timeout, this, &LineWriter::sendDueBytes);
 }
 
-void LineWriter::send(const QByteArray &bytes)
+void LineWriter::send(const QByteArray &bytes, Clock::time_point lineFree)
 {
     if (bytes.isEmpty())
         return;
     const bool wasIdle = m_pending.isEmpty();
     m_pending.append(bytes);
-    if (m_paced) {
-        if (wasIdle) {
-            m_lineClock.start();
-            m_bytesSinceClock = 0;
-            m_paceTimer.start();
-        }
+    if (m_byteTime == Clock::duration::zero()) {
+        if (!m_writable.isEnabled())
+            writePending(m_pending.size());
+        afterWrite();
         return;
     }
-    if (!m_writable.isEnabled())
-        writePending(m_pending.size());
-    afterWrite();
+    if (wasIdle) {
+        m_nextDue = std::max(Clock::now(), lineFree) + m_byteTime;
+        sendDueBytes();
+    }
 }
 
-void LineWriter::releaseDueBytes()
+void LineWriter::sendDueBytes()
 {
-    const qint64 due = m_lineClock.elapsed() * BytesPerSecond / 1000 - m_bytesSinceClock;
-    if (due > 0)
-        m_bytesSinceClock += writePending(qMin<qint64>(due, m_pending.size()));
+    // While a transmission runs the bytes are at most a byte time apart, so it goes out in one
+    // piece, the way a half-duplex radio does not listen while it talks.
+    while (!m_pending.isEmpty()) {
+        const auto wait = m_nextDue - Clock::now();
+        if (wait > SleepThreshold) {
+            m_paceTimer.start(
+                int(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()) - 1);
+            return;
+        }
+        std::this_thread::sleep_until(m_nextDue);
+        if (writePending(1) == 0) {
+            if (!m_pending.isEmpty())
+                m_paceTimer.start(RetryMs); // the device is full: the client does not read
+            break;
+        }
+        m_nextDue += m_byteTime;
+    }
     afterWrite();
 }
 
@@ -74,15 +93,18 @@ qsizetype LineWriter::writePending(qsizetype limit)
         break;
     }
     m_pending.remove(0, written);
+    m_sentSinceDrained += written;
     return written;
 }
 
 void LineWriter::afterWrite()
 {
-    if (!m_paced)
+    if (m_byteTime == Clock::duration::zero())
         m_writable.setEnabled(!m_pending.isEmpty());
     if (m_pending.isEmpty()) {
         m_paceTimer.stop();
-        Q_EMIT drained();
+        const qsizetype count = m_sentSinceDrained;
+        m_sentSinceDrained = 0;
+        Q_EMIT drained(count);
     }
 }

@@ -1,36 +1,47 @@
 #pragma once
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
 
-// Sends bytes to the pseudo-terminal, either as fast as it takes them or paced like a 9600-baud
-// line (10 bits a byte) by a timer that releases the bytes due so far.
+#include <chrono>
+
+// Sends bytes to the pseudo-terminal, either as fast as it takes them or like a serial line of
+// a given baud rate (10 bits a byte): byte k of a transmission leaves k byte times after the
+// line became free, on an absolute schedule so that late wake-ups do not add up.
 class LineWriter : public QObject
 {
     Q_OBJECT
 public:
-    LineWriter(int fd, bool paced, QObject *parent = nullptr);
+    using Clock = std::chrono::steady_clock;
 
-    void send(const QByteArray &bytes);
+    // A baud rate of 0 sends without pacing.
+    LineWriter(int fd, int baudRate, QObject *parent = nullptr);
+
+    // How long one byte takes on the line; zero without pacing.
+    Clock::duration byteTime() const { return m_byteTime; }
+
+    // Paced, the first byte is due one byte time after `lineFree` or after the bytes still
+    // queued, whichever is later.
+    void send(const QByteArray &bytes, Clock::time_point lineFree = {});
     bool isIdle() const { return m_pending.isEmpty(); }
 
 Q_SIGNALS:
-    void drained();
+    // All queued bytes have gone out; `count` is how many since the last time.
+    void drained(qsizetype count);
 
 private:
-    void releaseDueBytes();
+    void sendDueBytes();
     // Writes up to `limit` pending bytes; returns how many went out.
     qsizetype writePending(qsizetype limit);
     void afterWrite();
 
     int m_fd;
-    bool m_paced;
+    Clock::duration m_byteTime {};
     QByteArray m_pending;
+    qsizetype m_sentSinceDrained = 0;
     QSocketNotifier m_writable;
     QTimer m_paceTimer;
-    QElapsedTimer m_lineClock;
-    qint64 m_bytesSinceClock = 0;
+    Clock::time_point m_nextDue; // when the first pending byte has fully gone over the line
 };

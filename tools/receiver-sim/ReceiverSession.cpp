@@ -28,13 +28,14 @@ QByteArray randomBytes(int count)
 } // namespace
 
 ReceiverSession::ReceiverSession(const SimOptions &options, int masterFd, FrameRecorder &recorder,
-                                 QObject *parent)
+                                 Timeline &timeline, QObject *parent)
     : QObject(parent)
     , m_options(options)
     , m_fd(masterFd)
     , m_recorder(recorder)
+    , m_timeline(timeline)
     , m_radio(options.codes)
-    , m_writer(masterFd, options.slow)
+    , m_writer(masterFd, options.baudRate)
     , m_readable(masterFd, QSocketNotifier::Read)
 {
     connect(&m_readable, &QSocketNotifier::activated, this, &ReceiverSession::readInput);
@@ -50,7 +51,8 @@ ReceiverSession::ReceiverSession(const SimOptions &options, int masterFd, FrameR
     m_floodTimer.setInterval(FloodTickMs);
     connect(&m_floodTimer, &QTimer::timeout, this, &ReceiverSession::sendFlood);
 
-    connect(&m_writer, &LineWriter::drained, this, [this] {
+    connect(&m_writer, &LineWriter::drained, this, [this](qsizetype count) {
+        m_timeline.record(LineWriter::Clock::now(), "out", count);
         if (m_leaving)
             QTimer::singleShot(LingerBeforeExitMs, QCoreApplication::instance(),
                                &QCoreApplication::quit);
@@ -63,6 +65,9 @@ void ReceiverSession::readInput()
     for (;;) {
         const ssize_t n = ::read(m_fd, block, sizeof block);
         if (n > 0) {
+            const auto now = LineWriter::Clock::now();
+            m_timeline.record(now, "in", n);
+            m_inputLineFree = std::max(now, m_inputLineFree) + n * m_writer.byteTime();
             m_scanner.append(QByteArray(block, int(n)));
             continue;
         }
@@ -127,11 +132,11 @@ void ReceiverSession::sendReply(QByteArray reply)
                  .arg(reply.size()));
         reply.truncate(reply.size() / 2);
         m_leaving = true;
-        m_writer.send(reply);
+        m_writer.send(reply, m_inputLineFree);
         return;
     }
     note(QStringLiteral("answering with %1 byte(s)").arg(reply.size()));
-    m_writer.send(reply);
+    m_writer.send(reply, m_inputLineFree);
     if (m_options.flood) {
         m_floodClock.start();
         m_floodTimer.start();

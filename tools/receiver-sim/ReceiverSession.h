@@ -5,6 +5,7 @@
 #include "LineWriter.h"
 #include "SimOptions.h"
 #include "SimulatedRadio.h"
+#include "Timeline.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -12,13 +13,14 @@
 #include <QTimer>
 
 // Reads commands from the pseudo-terminal, lets the radio answer them and sends the answers,
-// bent by the fault options (short, garbage, extra, flood, silent, exit mid-reply).
+// bent by the fault options (short, garbage, extra, flood, silent, exit mid-reply). Paced like
+// a serial line, a reply starts only once its command would have come in completely.
 class ReceiverSession : public QObject
 {
     Q_OBJECT
 public:
     ReceiverSession(const SimOptions &options, int masterFd, FrameRecorder &recorder,
-                    QObject *parent = nullptr);
+                    Timeline &timeline, QObject *parent = nullptr);
 
 private:
     void readInput();
@@ -31,6 +33,7 @@ private:
     SimOptions m_options;
     int m_fd;
     FrameRecorder &m_recorder;
+    Timeline &m_timeline;
     FrameScanner m_scanner;
     SimulatedRadio m_radio;
     LineWriter m_writer;
@@ -39,5 +42,7 @@ private:
     QTimer m_partialFrameTimeout;
     QTimer m_floodTimer;
     QElapsedTimer m_floodClock;
+    // When the bytes received so far have come in completely on a line of the paced baud rate.
+    LineWriter::Clock::time_point m_inputLineFree;
     bool m_leaving = false;
 };

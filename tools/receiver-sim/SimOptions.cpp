@@ -3,6 +3,9 @@
 #include <QCommandLineParser>
 
 namespace {
+constexpr int MinimumBaudRate = 50;
+constexpr int MaximumBaudRate = 4'000'000;
+
 // 461.0250 MHz upwards in 25 kHz steps: distinct values make channel order visible.
 ChannelCodes defaultCodes()
 {
@@ -67,8 +70,18 @@ std::optional<SimOptions> parseSimOptions(const QStringList &arguments, QString 
         QStringLiteral("record"),
         QStringLiteral("Append every valid received frame to <file>, one line of hex bytes."),
         QStringLiteral("file"));
-    const QCommandLineOption slow(
-        QStringLiteral("slow"), QStringLiteral("Send at 9600-baud timing (about 1.04 ms a byte)."));
+    const QCommandLineOption baudTiming(
+        QStringLiteral("baud-timing"),
+        QStringLiteral("Keep the timing of a <baud> line, 10 bits a byte: a command is held for "
+                       "its time on the line, then the reply goes out byte by byte."),
+        QStringLiteral("baud"));
+    const QCommandLineOption slow(QStringLiteral("slow"),
+                                  QStringLiteral("The same as --baud-timing 9600."));
+    const QCommandLineOption timeline(
+        QStringLiteral("timeline"),
+        QStringLiteral("Append a line to <file> when bytes arrive and when a reply has gone out: "
+                       "steady clock nanoseconds, in or out, byte count."),
+        QStringLiteral("file"));
     const QCommandLineOption silent(QStringLiteral("silent"),
                                     QStringLiteral("Never answer (commands still take effect)."));
     const QCommandLineOption shortReply(
@@ -85,8 +98,8 @@ std::optional<SimOptions> parseSimOptions(const QStringList &arguments, QString 
     const QCommandLineOption extra(QStringLiteral("extra"),
                                    QStringLiteral("Append <n> random bytes after each reply."),
                                    QStringLiteral("n"));
-    parser.addOptions(
-        {codes, link, record, slow, silent, shortReply, garbage, flood, exitMidReply, extra});
+    parser.addOptions({codes, link, record, timeline, baudTiming, slow, silent, shortReply, garbage,
+                       flood, exitMidReply, extra});
 
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -122,9 +135,22 @@ std::optional<SimOptions> parseSimOptions(const QStringList &arguments, QString 
             return std::nullopt;
         options.extraBytes = *parsed;
     }
+    if (parser.isSet(baudTiming)) {
+        bool ok = false;
+        options.baudRate = parser.value(baudTiming).toInt(&ok);
+        if (!ok || options.baudRate < MinimumBaudRate || options.baudRate > MaximumBaudRate) {
+            error = QStringLiteral("--baud-timing needs a baud rate from %1 to %2, got '%3'")
+                        .arg(MinimumBaudRate)
+                        .arg(MaximumBaudRate)
+                        .arg(parser.value(baudTiming));
+            return std::nullopt;
+        }
+    } else if (parser.isSet(slow)) {
+        options.baudRate = 9600;
+    }
     options.linkPath = parser.value(link);
     options.recordPath = parser.value(record);
-    options.slow = parser.isSet(slow);
+    options.timelinePath = parser.value(timeline);
     options.silent = parser.isSet(silent);
     options.garbage = parser.isSet(garbage);
     options.flood = parser.isSet(flood);

@@ -13,7 +13,8 @@ struct SimOptions
     ChannelCodes codes {};
     QString linkPath;
     QString recordPath;
-    bool slow = false;
+    QString timelinePath;
+    int baudRate = 0; // 0: replies go out as fast as the device takes them
     bool silent = false;
     bool garbage = false;
     bool flood = false;

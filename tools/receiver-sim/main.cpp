@@ -5,6 +5,7 @@
 #include "ReceiverSession.h"
 #include "SimOptions.h"
 #include "TerminationSignals.h"
+#include "Timeline.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -47,7 +48,12 @@ int main(int argc, char *argv[])
         note(error);
         return SetupError;
     }
-    const ReceiverSession session(*options, terminal.masterFd(), recorder);
+    Timeline timeline;
+    if (!options->timelinePath.isEmpty() && !timeline.open(options->timelinePath, error)) {
+        note(error);
+        return SetupError;
+    }
+    const ReceiverSession session(*options, terminal.masterFd(), recorder, timeline);
 
     std::puts(QFile::encodeName(terminal.devicePath()).constData());
     std::fflush(stdout);
