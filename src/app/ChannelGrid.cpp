@@ -7,8 +7,6 @@
 #include <QTimer>
 
 namespace {
-constexpr int LabelColumn = 0;
-constexpr int FrequencyColumn = 1;
 constexpr int RowHeight = 20;
 constexpr int LabelWidth = 64;
 constexpr int FrequencyWidth = 117;

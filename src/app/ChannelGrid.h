@@ -13,6 +13,9 @@ class ChannelGrid : public QTableWidget
     Q_OBJECT
 
 public:
+    static constexpr int LabelColumn = 0;
+    static constexpr int FrequencyColumn = 1;
+
     explicit ChannelGrid(QWidget *parent = nullptr);
 
     // Writes the header texts and the 16 channel labels.

@@ -6,13 +6,12 @@
 #include <QMenu>
 #include <QMenuBar>
 
-namespace {
-bool isMenuKey(const QWidget *widget, const QKeyEvent *key)
+const QAction *menuItemWithKey(const QWidget *widget, const QKeyEvent *key)
 {
     const auto *window = qobject_cast<const QMainWindow *>(widget->window());
     const auto *menuBar = window ? qobject_cast<const QMenuBar *>(window->menuWidget()) : nullptr;
     if (!menuBar)
-        return false;
+        return nullptr;
     // The keypad's Insert and Delete are the same keys to a shortcut.
     const QKeySequence pressed(
         QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
@@ -22,12 +21,13 @@ bool isMenuKey(const QWidget *widget, const QKeyEvent *key)
             continue;
         for (const QAction *item : menu->actions()) {
             if (item->shortcuts().contains(pressed))
-                return true;
+                return item;
         }
     }
-    return false;
+    return nullptr;
 }
 
+namespace {
 class MenuKeysFilter : public QObject
 {
 public:
@@ -37,9 +37,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-            if (isMenuKey(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event))) {
+            if (menuItemWithKey(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event))) {
                 // Not overridden, so the menu's shortcut fires. The key press itself arrives
-                // only when the item is disabled (during a transfer): it is spent, so neither
+                // only when the item is disabled (during a transfer, or Stop without one): it is
+                // spent, so neither
                 // the widget's own binding nor a parent's acts on it.
                 event->setAccepted(event->type() == QEvent::KeyPress);
                 return true;

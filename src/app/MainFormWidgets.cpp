@@ -166,4 +166,5 @@ void TQuorvelRadioFreqForm::buildMenus()
                            &TQuorvelRadioFreqForm::Download1Click, QStringLiteral("Download1"));
     addCommand(gps, QStringLiteral("&Ports..."), QKeySequence(Qt::CTRL | Qt::Key_P),
                &TQuorvelRadioFreqForm::Ports1Click, QStringLiteral("Ports1"));
+    buildTransferCommands(gps);
 }

@@ -147,6 +147,7 @@ void TQuorvelRadioFreqForm::readSettings()
     cbCOM->setCurrentIndex(IntBetween(port, 1, ComPortCount) ? port - 1 : -1);
     SettingsFN = ini.ReadString(OptionsSection, QStringLiteral("SettingsFN"),
                                 GetMyDocumentsFolder() + QStringLiteral("QuorvelRadioFreq.frq"));
+    readTransferOptions(ini);
 }
 
 void TQuorvelRadioFreqForm::FormClose()
@@ -159,6 +160,7 @@ void TQuorvelRadioFreqForm::FormClose()
     ini.WriteInteger(FormSection, QStringLiteral("Height"), outer.height());
     ini.WriteInteger(OptionsSection, QStringLiteral("COMPort"), selectedPortNumber());
     ini.WriteString(OptionsSection, QStringLiteral("SettingsFN"), SettingsFN);
+    writeTransferOptions(ini);
 }
 
 QSize TQuorvelRadioFreqForm::frameExtra() const
@@ -353,6 +355,7 @@ TransferView TQuorvelRadioFreqForm::transferView()
     TransferView view;
     view.channelText = [this](int channel) { return Grid->channelText(channel); };
     view.stat = [this](const QString &text) { Stat(text); };
+    showTransferIn(view);
     return view;
 }
 
@@ -374,7 +377,9 @@ void TQuorvelRadioFreqForm::Download1Click()
 
 void TQuorvelRadioFreqForm::Upload1Click()
 {
-    runCommand(this, [this] { runUpload(*m_link, selectedPortNumber(), transferView()); });
+    runCommand(this, [this] {
+        runUpload(*m_link, selectedPortNumber(), transferView(), VerifyAfterUpload1->isChecked());
+    });
 }
 
 void TQuorvelRadioFreqForm::setTransferBusy(bool busy)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class ChannelGrid;
+class ChannelMarks;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -22,6 +23,8 @@ class PortChooser;
 class PortsDialog;
 class ReceiverLink;
 class SerialPortLister;
+class TIniFile;
+class TransferIndicator;
 struct TransferView;
 
 // The program's one window: the channel table and the log on two tabs, the COM port chooser
@@ -69,6 +72,8 @@ public Q_SLOTS:
     void Redo1Click();
     void SaveLog1Click();
     void ClearLog1Click();
+    void Verify1Click();
+    void Stop1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -95,6 +100,12 @@ private:
     // [PORTS] is read once, at start; the Ports dialog hands on its changes.
     void loadPortMap();
     void refreshPortChooser();
+    // The Verify and Stop commands, the progress shown in the status bar and the table's marks.
+    void buildTransferCommands(QMenu *gps);
+    void showTransferRunning(bool running);
+    void showTransferIn(TransferView &view);
+    void readTransferOptions(const TIniFile &ini);
+    void writeTransferOptions(TIniFile &ini);
 
     ReceiverLink *m_link = nullptr;
     QTabWidget *PageControl1 = nullptr;
@@ -113,6 +124,11 @@ private:
     QAction *Upload1 = nullptr;
     QAction *Download1 = nullptr;
     QString m_logFileName; // where File > Save Log saved last in this run
+    QAction *Verify1 = nullptr;
+    QAction *VerifyAfterUpload1 = nullptr;
+    QAction *Stop1 = nullptr;
+    TransferIndicator *m_transferIndicator = nullptr;
+    ChannelMarks *m_channelMarks = nullptr;
 
     std::shared_ptr<const SerialPortLister> m_portLister;
     PortMap m_portMap;

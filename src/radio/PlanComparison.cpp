@@ -28,11 +28,11 @@ QList<ChannelDifference> comparePlan(const ChannelTexts &table, const QVector<De
         const std::optional<quint16> held = frequencyCode(receiver.at(channel));
         if (planned == held)
             continue;
-        differences.append({channel,
+        const QString receiverText = frequencyText(receiver.at(channel));
+        differences.append({channel, receiverText,
                             QStringLiteral("!!!!! ") + channelLabel(channel).trimmed()
                                 + QStringLiteral(": table ") + codeText(planned)
-                                + QStringLiteral(", receiver ")
-                                + frequencyText(receiver.at(channel))});
+                                + QStringLiteral(", receiver ") + receiverText});
     }
     return differences;
 }

@@ -10,6 +10,7 @@
 struct ChannelDifference
 {
     int channel = 0;
+    QString receiverText; // the frequency the receiver holds, four decimals
     QString logLine; // "!!!!! CH 05: table 462.1250, receiver 462.0000"
 };
 

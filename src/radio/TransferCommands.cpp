@@ -2,11 +2,58 @@
 
 #include "channels/ChannelPlan.h"
 #include "radio/ReceiverLink.h"
+#include "radio/UploadCheck.h"
+#include "support/uGenericLogger.h"
 #include "support/uUtility.h"
 
 namespace {
 constexpr double PauseBetweenChannels = 0.025; // seconds
+
+ChannelTexts channelTexts(const TransferView &view)
+{
+    ChannelTexts texts;
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        texts[channel] = view.channelText(channel);
+    return texts;
 }
+
+void showProgress(const TransferView &view, int channel, int count)
+{
+    if (view.progress)
+        view.progress(channel, count);
+}
+
+// A stop is the user's word: the log says so too, after the failed exchange it caused.
+void reportStop(const TransferView &view, const QString &text)
+{
+    LogMessage(text);
+    view.stat(text);
+}
+
+// The link must be held busy by the caller.
+void verifyPlan(ReceiverLink &link, int port, const TransferView &view)
+{
+    showProgress(view, 0, 0);
+    QVector<Decimal> frequencies(ChannelCount);
+    const bool read = link.GPS_ReadRadioFrequencies(port, frequencies);
+    if (link.isAborted()) {
+        reportStop(view, QStringLiteral("Verify stopped."));
+        return;
+    }
+    if (!read) {
+        view.stat(QStringLiteral("ERROR! Unable to verify: the plan could not be read from GPS!"));
+        return;
+    }
+    const QList<ChannelDifference> differences = comparePlan(channelTexts(view), frequencies);
+    for (const ChannelDifference &difference : differences)
+        LogMessage(difference.logLine);
+    const QString result = verifyResultText(int(differences.size()));
+    LogMessage(result);
+    view.stat(result);
+    if (view.markDifferences)
+        view.markDifferences(differences);
+}
+} // namespace
 
 QString busyStatusText()
 {
@@ -21,7 +68,12 @@ void runDownload(ReceiverLink &link, int port, const TransferView &view)
     }
     const ReceiverLink::BusyScope busy(link);
     QVector<Decimal> frequencies(ChannelCount);
-    if (!link.GPS_ReadRadioFrequencies(port, frequencies)) {
+    const bool read = link.GPS_ReadRadioFrequencies(port, frequencies);
+    if (link.isAborted()) {
+        reportStop(view, QStringLiteral("Download stopped."));
+        return;
+    }
+    if (!read) {
         view.stat(QStringLiteral("ERROR! Unable to download frequencies from GPS!"));
         return;
     }
@@ -30,13 +82,17 @@ void runDownload(ReceiverLink &link, int port, const TransferView &view)
     view.stat(QStringLiteral("Frequencies downloaded from GPS."));
 }
 
-void runUpload(ReceiverLink &link, int port, const TransferView &view)
+void runUpload(ReceiverLink &link, int port, const TransferView &view, bool verifyAfter)
 {
     if (link.isBusy()) {
         view.stat(busyStatusText());
         return;
     }
     const ReceiverLink::BusyScope busy(link);
+    const ChannelTexts planned = channelTexts(view);
+    for (const QString &note : uploadNotes(planned))
+        LogMessage(note);
+    const int count = channelsToSend(planned);
     int sent = 0;
     int failed = 0;
     for (int channel = 0; channel < ChannelCount && !link.isAborted(); ++channel) {
@@ -44,9 +100,11 @@ void runUpload(ReceiverLink &link, int port, const TransferView &view)
         const Decimal frequency = frequencyValue(view.channelText(channel));
         if (!isValidFrequency(frequency))
             continue;
+        ++sent;
+        // An edit during the upload may add channels to the count taken at its start.
+        showProgress(view, sent, qMax(sent, count));
         view.stat(QStringLiteral(" Set channel ") + QString::number(channel)
                   + QStringLiteral(" to ") + frequencyText(frequency) + QStringLiteral(" MHz"));
-        ++sent;
         if (!link.GPS_SetRadioFrequencies(port, channel, frequency))
             ++failed;
         if (link.isAborted())
@@ -54,9 +112,14 @@ void runUpload(ReceiverLink &link, int port, const TransferView &view)
         view.stat(QStringLiteral(" Delay..."));
         Delay(PauseBetweenChannels);
     }
-    if (link.isAborted())
-        view.stat(QStringLiteral("ERROR! Upload to GPS aborted."));
-    else if (sent == 0)
+    if (link.isAborted()) {
+        reportStop(view,
+                   QStringLiteral("Upload stopped after %1 of %2 channels.")
+                       .arg(sent)
+                       .arg(qMax(sent, count)));
+        return;
+    }
+    if (sent == 0)
         view.stat(
             QStringLiteral("ERROR! No valid frequency in the table: nothing was uploaded to GPS!"));
     else if (failed == 0)
@@ -65,4 +128,16 @@ void runUpload(ReceiverLink &link, int port, const TransferView &view)
         view.stat(QStringLiteral("ERROR! Unable to upload %1 of %2 channels to GPS!")
                       .arg(failed)
                       .arg(sent));
+    if (verifyAfter && sent > 0)
+        verifyPlan(link, port, view);
+}
+
+void runVerify(ReceiverLink &link, int port, const TransferView &view)
+{
+    if (link.isBusy()) {
+        view.stat(busyStatusText());
+        return;
+    }
+    const ReceiverLink::BusyScope busy(link);
+    verifyPlan(link, port, view);
 }

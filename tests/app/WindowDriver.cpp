@@ -6,10 +6,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -98,4 +101,40 @@ QString messageBoxTextOf(const std::function<void()> &action)
 QString statusText(const TQuorvelRadioFreqForm &form)
 {
     return form.findChild<QLabel *>(QStringLiteral("statusText"))->text();
+}
+
+namespace {
+// xdotool's name of a key sequence: "Ctrl+Ins" is "ctrl+Insert", "Alt+X" is "alt+x".
+QString xdotoolKeys(const QKeySequence &keys)
+{
+    QStringList parts = keys.toString(QKeySequence::PortableText).split(QLatin1Char('+'));
+    QString &key = parts.last();
+    if (key == QStringLiteral("Ins"))
+        key = QStringLiteral("Insert");
+    else if (key == QStringLiteral("Del"))
+        key = QStringLiteral("Delete");
+    else if (key == QStringLiteral("Esc"))
+        key = QStringLiteral("Escape");
+    else if (key.size() == 1)
+        key = key.toLower();
+    for (int i = 0; i < parts.size() - 1; ++i)
+        parts[i] = parts.at(i).toLower();
+    return parts.join(QLatin1Char('+'));
+}
+} // namespace
+
+bool realKeyEvents()
+{
+    return QGuiApplication::platformName() == QStringLiteral("xcb");
+}
+
+void pressKeys(QWidget *target, const QKeySequence &keys)
+{
+    if (!realKeyEvents()) {
+        QTest::keySequence(target, keys);
+        return;
+    }
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    QVERIFY2(!xdotool.isEmpty(), "xdotool is needed to send real key events");
+    QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("key"), xdotoolKeys(keys)}), 0);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QFileDialog;
+class QKeySequence;
 class QWidget;
 class TQuorvelRadioFreqForm;
 
@@ -27,3 +28,10 @@ QString showAndDismissWarning(TQuorvelRadioFreqForm &form);
 QString messageBoxTextOf(const std::function<void()> &action);
 
 QString statusText(const TQuorvelRadioFreqForm &form);
+
+// Whether pressKeys goes through a real X server (the xcb platform).
+bool realKeyEvents();
+// Presses `keys` as a user would. Under X11 they go through the X server (xdotool) to the
+// active window's focus widget, with X11's key bindings in the editors, and the window must be
+// active; elsewhere Qt Test delivers them to `target`.
+void pressKeys(QWidget *target, const QKeySequence &keys);

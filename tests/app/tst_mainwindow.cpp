@@ -16,8 +16,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QtTest>
@@ -94,6 +92,7 @@ private Q_SLOTS:
     void menuKeysFromEveryPlace_data();
     void menuKeysFromEveryPlace();
     void moveDownCarriesTextToLastRow();
+    void cellsAnUploadSkipsOrRoundsAreMarked();
     void saveThenOpenRoundTrip();
     void openStopsAtBadLineAndShowsError();
     void openRefusesWhatIsNotARegularFile();
@@ -357,24 +356,6 @@ void TestMainWindow::typedTextsStayUnchanged()
     QCOMPARE(grid()->channelText(3), QStringLiteral("rubbish"));
 }
 
-namespace {
-// xdotool's name of a key sequence: "Ctrl+Ins" is "ctrl+Insert", "Alt+X" is "alt+x".
-QString xdotoolKeys(const QKeySequence &keys)
-{
-    QStringList parts = keys.toString(QKeySequence::PortableText).split(QLatin1Char('+'));
-    QString &key = parts.last();
-    if (key == QStringLiteral("Ins"))
-        key = QStringLiteral("Insert");
-    else if (key == QStringLiteral("Del"))
-        key = QStringLiteral("Delete");
-    else if (key.size() == 1)
-        key = key.toLower();
-    for (int i = 0; i < parts.size() - 1; ++i)
-        parts[i] = parts.at(i).toLower();
-    return parts.join(QLatin1Char('+'));
-}
-} // namespace
-
 void TestMainWindow::menuKeysFromEveryPlace_data()
 {
     QTest::addColumn<QString>("place");
@@ -429,6 +410,8 @@ void TestMainWindow::menuKeysFromEveryPlace_data()
              "status: ERROR! No valid frequency in the table: nothing was uploaded to GPS!")},
         {"download", QKeySequence(Qt::CTRL | Qt::Key_D), 0, abc, 0,
          QStringLiteral("status: ERROR! Unable to download frequencies from GPS!")},
+        {"verify", QKeySequence(Qt::CTRL | Qt::Key_R), 0, abc, 0,
+         QStringLiteral("status: ERROR! Unable to verify: the plan could not be read from GPS!")},
     };
     struct HistoryCommand
     {
@@ -470,12 +453,7 @@ void TestMainWindow::menuKeysFromEveryPlace()
     QFETCH(QString, seen);
     QFETCH(QStringList, prepare);
 
-    // Under X11 the keys go through the X server as a user's would, with X11's key bindings
-    // in the editors; elsewhere Qt Test delivers them.
-    const bool realKeys = QGuiApplication::platformName() == QStringLiteral("xcb");
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (realKeys) {
-        QVERIFY2(!xdotool.isEmpty(), "xdotool is needed to send real key events");
+    if (realKeyEvents()) {
         if (place == QStringLiteral("table"))
             QSKIP("the table hands the focus to its cell editor at once");
         m_form->activateWindow();
@@ -506,11 +484,7 @@ void TestMainWindow::menuKeysFromEveryPlace()
             qobject_cast<QDialog *>(modal)->reject();
         });
     }
-    if (realKeys) {
-        QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("key"), xdotoolKeys(keys)}), 0);
-    } else {
-        QTest::keySequence(target, keys);
-    }
+    pressKeys(target, keys);
 
     if (seen == QStringLiteral("closed")) {
         QTRY_VERIFY(!m_form->isVisible());
@@ -539,6 +513,42 @@ void TestMainWindow::moveDownCarriesTextToLastRow()
     expected << QStringLiteral("x");
     QCOMPARE(texts(), expected);
     QCOMPARE(grid()->currentChannel(), 15);
+}
+
+void TestMainWindow::cellsAnUploadSkipsOrRoundsAreMarked()
+{
+    const QString notSent
+        = QStringLiteral("Not a frequency from 100 to 800 MHz: this channel will not be uploaded.");
+    const QString rounded = QStringLiteral(
+        "The receiver works in 12.5 kHz steps: this channel will be set to 461.0250 MHz.");
+    m_form->findChild<QComboBox *>(QStringLiteral("cbCOM"))->setCurrentIndex(-1); // no port
+    setTexts({QStringLiteral("461.0250"), QString(), QStringLiteral("461.03")});
+    typeIntoChannel(1, QStringLiteral("abc"));
+    auto marksOf = [this](int channel) {
+        const QTableWidgetItem *cell = grid()->item(channel, ChannelGrid::FrequencyColumn);
+        return qMakePair(cell->toolTip(), cell->data(Qt::BackgroundRole).isValid());
+    };
+
+    QCOMPARE(marksOf(0), qMakePair(QString(), false));
+    // The editor hands its text to the cell from the event loop.
+    QTRY_COMPARE(marksOf(1), qMakePair(notSent, true));
+    QCOMPARE(marksOf(2), qMakePair(rounded, true));
+    QCOMPARE(marksOf(3), qMakePair(QString(), false));
+
+    action("Upload1")->trigger();
+
+    const QStringList log = logPane()->toPlainText().split(QLatin1Char('\n'));
+    const int skipped = int(log.indexOf(
+        QStringLiteral("Not uploaded: CH 01 \"abc\" is not a frequency from 100 to 800 MHz.")));
+    QVERIFY(skipped >= 0);
+    QCOMPARE(log.value(skipped + 1),
+             QStringLiteral("Rounded: CH 02 461.03 will be set to 461.0250 MHz (12.5 kHz steps)."));
+    // Both come before the first channel is sent.
+    QCOMPARE(log.indexOf(QRegularExpression(QStringLiteral(">>>>> Set Radio Channel .*"))),
+             skipped + 2);
+
+    typeIntoChannel(1, QStringLiteral("462.5"));
+    QTRY_COMPARE(marksOf(1), qMakePair(QString(), false));
 }
 
 void TestMainWindow::saveThenOpenRoundTrip()

@@ -3,26 +3,36 @@
 #include "channels/ChannelPlan.h"
 #include "radio/TransferCommands.h"
 
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 #include <functional>
 
-// The window's side of a Download or Upload: sixteen channel texts and the status lines shown.
+// The window's side of a transfer: sixteen channel texts, and the status lines, progress steps
+// and Verify marks shown.
 struct FakeTransferView
 {
     ChannelTexts texts;
     QStringList statusLines;
+    QList<QPair<int, int>> progress; // channel, count
+    QList<ChannelDifference> marked;
     // Runs on each status line, as the window's event handling would during a transfer.
     std::function<void(const QString &)> onStat;
 
     TransferView view()
     {
-        return TransferView {[this](int channel) { return texts.at(channel); },
-                             [this](int channel, const QString &text) { texts.at(channel) = text; },
-                             [this](const QString &text) {
-                                 statusLines.append(text);
-                                 if (onStat)
-                                     onStat(text);
-                             }};
+        return TransferView {
+            [this](int channel) { return texts.at(channel); },
+            [this](int channel, const QString &text) { texts.at(channel) = text; },
+            [this](const QString &text) {
+                statusLines.append(text);
+                if (onStat)
+                    onStat(text);
+            },
+            [this](int channel, int count) {
+                progress.append({channel, count});
+            },
+            [this](const QList<ChannelDifference> &differences) { marked = differences; }};
     }
 };

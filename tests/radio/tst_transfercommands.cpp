@@ -110,6 +110,7 @@ void TransferCommandsTest::uploadSendsValidChannelsOnly()
                       QStringLiteral(" Set channel 4 to 461.0250 MHz"), QStringLiteral(" Delay..."),
                       QStringLiteral(" Set channel 15 to 800.0000 MHz"),
                       QStringLiteral(" Delay..."), QStringLiteral("Channels uploaded to GPS.")}));
+    QCOMPARE(window.progress, (QList<QPair<int, int>> {{1, 3}, {2, 3}, {3, 3}}));
 }
 
 void TransferCommandsTest::uploadWithoutValidChannelSendsNothing()
@@ -117,13 +118,17 @@ void TransferCommandsTest::uploadWithoutValidChannelSendsNothing()
     FakeTransferView window;
     window.texts.at(7) = QStringLiteral("12");
 
-    runUpload(*m_link, ComNumber, window.view());
+    // Nothing sent, so nothing to verify either.
+    runUpload(*m_link, ComNumber, window.view(), true);
 
     QCOMPARE(window.statusLines,
              QStringList {QStringLiteral(
                  "ERROR! No valid frequency in the table: nothing was uploaded to GPS!")});
-    QVERIFY(m_log->messages.isEmpty());
+    QCOMPARE(m_log->messages,
+             QStringList {QStringLiteral(
+                 "Not uploaded: CH 07 \"12\" is not a frequency from 100 to 800 MHz.")});
     QVERIFY(m_log->errors.isEmpty());
+    QVERIFY(m_receiver->frames().isEmpty());
 }
 
 void TransferCommandsTest::uploadCountsUnacknowledgedChannels()
@@ -182,11 +187,15 @@ void TransferCommandsTest::requestDuringTransferIsRefused()
     outer.texts.at(0) = QStringLiteral("450");
     FakeTransferView inner;
     inner.texts.fill(QStringLiteral("460"));
-    QTimer::singleShot(50, m_link.get(), [&] {
-        (innerIsUpload ? runUpload : runDownload)(*m_link, ComNumber, inner.view());
-    });
+    const auto run = [this](bool upload, FakeTransferView &window) {
+        if (upload)
+            runUpload(*m_link, ComNumber, window.view());
+        else
+            runDownload(*m_link, ComNumber, window.view());
+    };
+    QTimer::singleShot(50, m_link.get(), [&] { run(innerIsUpload, inner); });
 
-    (outerIsUpload ? runUpload : runDownload)(*m_link, ComNumber, outer.view());
+    run(outerIsUpload, outer);
 
     QCOMPARE(inner.statusLines, QStringList {busyStatusText()});
     QCOMPARE(m_receiver->frames().size(), 1);
@@ -200,10 +209,13 @@ void TransferCommandsTest::abortStopsTheUpload()
     // Abort once the first frame is on the line, whatever the machine's speed.
     connect(m_receiver.get(), &FakeLine::frameReceived, m_link.get(), [this] { m_link->abort(); });
 
-    runUpload(*m_link, ComNumber, window.view());
+    // A stopped upload is not verified either.
+    runUpload(*m_link, ComNumber, window.view(), true);
 
     QCOMPARE(m_receiver->frames().size(), 1);
-    QCOMPARE(window.statusLines.last(), QStringLiteral("ERROR! Upload to GPS aborted."));
+    const QString stopped = QStringLiteral("Upload stopped after 1 of 16 channels.");
+    QCOMPARE(window.statusLines.last(), stopped);
+    QCOMPARE(m_log->messages.last(), stopped);
     QVERIFY(!m_link->port().isOpen());
     QVERIFY(!m_link->isBusy());
 }

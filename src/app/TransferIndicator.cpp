@@ -1,0 +1,53 @@
+#include "TransferIndicator.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+// The status bar is 19 pixels high.
+constexpr int ControlHeight = 17;
+constexpr int BarWidth = 160;
+} // namespace
+
+TransferIndicator::TransferIndicator(QAction *stop, QWidget *parent)
+    : QWidget(parent)
+    , m_bar(new QProgressBar(this))
+    , m_stop(new QPushButton(QStringLiteral("Stop"), this))
+{
+    setObjectName(QStringLiteral("transferIndicator"));
+    m_bar->setObjectName(QStringLiteral("transferProgress"));
+    m_bar->setFixedSize(BarWidth, ControlHeight);
+    m_bar->setTextVisible(true);
+    m_stop->setObjectName(QStringLiteral("btStop"));
+    m_stop->setFixedHeight(ControlHeight);
+    // A click must not take the focus from the cell editor the user is typing into.
+    m_stop->setFocusPolicy(Qt::NoFocus);
+    m_stop->setToolTip(stop->toolTip());
+    connect(m_stop, &QPushButton::clicked, stop, &QAction::trigger);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_stop);
+    hide();
+}
+
+void TransferIndicator::start()
+{
+    setProgress(0, 0);
+    show();
+}
+
+void TransferIndicator::setProgress(int channel, int count)
+{
+    m_bar->setRange(0, count);
+    m_bar->setValue(channel);
+    m_bar->setFormat(count > 0 ? QStringLiteral("Channel %v of %m") : QString());
+}
+
+void TransferIndicator::finish()
+{
+    hide();
+}
