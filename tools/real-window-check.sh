@@ -12,7 +12,7 @@ if [ -d "${1:?build folder or program}" ]; then
     program="$build/src/app/QuorvelRadioFreq"
     simulator="$build/tools/receiver-sim/receiver-sim"
     shots="$build/screenshots"
-    checks+=(check_upload_key_from_cell_editor check_menu_keys)
+    checks+=(check_upload_key_from_cell_editor check_menu_keys check_stop_key)
 else
     program=$(realpath "$1")
     shots=$(realpath -m "${2:?screenshot folder}")
@@ -110,6 +110,16 @@ check_upload_key_from_cell_editor() {
 check_menu_keys() {
     timeout 300 "$build/tests/app/tst_mainwindow" menuKeysFromEveryPlace >"$SESSION_DIR/keys.log" 2>&1 \
         || { grep -E '^(FAIL|   )' "$SESSION_DIR/keys.log" >&2; fail "menu keys under X11"; }
+}
+
+# Esc from the cell editor stops a transfer, and without one cancels the edit, with X11's key
+# bindings.
+check_stop_key() {
+    timeout 300 "$build/tests/app/tst_receiverwindow" \
+        "stopEndsTransferAtOnce:Esc from the cell editor during an upload" \
+        "stopEndsTransferAtOnce:Esc from the cell editor during a download" \
+        escWithoutTransferCancelsTheEdit >"$SESSION_DIR/stop.log" 2>&1 \
+        || { grep -E '^(FAIL|   )' "$SESSION_DIR/stop.log" >&2; fail "Esc under X11"; }
 }
 
 session_start

@@ -42,9 +42,9 @@ void TransferIndicator::start()
 
 void TransferIndicator::setProgress(int channel, int count)
 {
+    m_bar->setFormat(count > 0 ? QStringLiteral("Channel %v of %m") : QString());
     m_bar->setRange(0, count);
     m_bar->setValue(channel);
-    m_bar->setFormat(count > 0 ? QStringLiteral("Channel %v of %m") : QString());
 }
 
 void TransferIndicator::finish()

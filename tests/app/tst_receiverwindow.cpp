@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSerialPort>
@@ -109,6 +110,13 @@ private Q_SLOTS:
     void portThatDoesNotOpenIsNamedInLog();
     void transferRefusesAnotherWhileItRuns();
     void closingDuringTransferEndsItAndClosesOnce();
+    void progressShowsWhileTransfersRun();
+    void stopEndsTransferAtOnce_data();
+    void stopEndsTransferAtOnce();
+    void escWithoutTransferCancelsTheEdit();
+    void verifyComparesReceiverWithTable_data();
+    void verifyComparesReceiverWithTable();
+    void verifyAfterUploadWhenChecked();
 
 private:
     bool startReceiver(QStringList arguments);
@@ -122,6 +130,23 @@ private:
     QStringList logLines() const;
     QStringList recordedFrames() const;
     QList<bool> transferCommandsEnabled() const;
+    QProgressBar *progressBar() const
+    {
+        return m_form->findChild<QProgressBar *>(QStringLiteral("transferProgress"));
+    }
+    QPushButton *stopButton() const
+    {
+        return m_form->findChild<QPushButton *>(QStringLiteral("btStop"));
+    }
+    QLineEdit *cellEditor() const
+    {
+        return qobject_cast<QLineEdit *>(grid()->indexWidget(grid()->currentIndex()));
+    }
+    // Types `text` into the cell editor of `channel` and leaves it there, not confirmed.
+    void typeUnconfirmed(int channel, const QString &text);
+    // The channels whose row a Verify marked as different.
+    QList<int> markedChannels() const;
+    void activateForRealKeys();
 
     std::unique_ptr<ScopedLocale> m_locale;
     std::unique_ptr<TemporaryHome> m_home;
@@ -216,6 +241,7 @@ QList<bool> TestReceiverWindow::transferCommandsEnabled() const
 {
     return {m_form->findChild<QAction *>(QStringLiteral("Download1"))->isEnabled(),
             m_form->findChild<QAction *>(QStringLiteral("Upload1"))->isEnabled(),
+            m_form->findChild<QAction *>(QStringLiteral("Verify1"))->isEnabled(),
             m_form->findChild<QPushButton *>(QStringLiteral("btDownload"))->isEnabled(),
             m_form->findChild<QPushButton *>(QStringLiteral("btUpload"))->isEnabled()};
 }
@@ -474,7 +500,7 @@ void TestReceiverWindow::receiverGoneMidReplyKeepsWindowResponsive()
     QStringList expected = markedPlan(QStringLiteral("mine"));
     expected[3] = typed;
     QTRY_COMPARE(texts(), expected);
-    QCOMPARE(transferCommandsEnabled(), QList<bool>({true, true, true, true}));
+    QCOMPARE(transferCommandsEnabled(), QList<bool>({true, true, true, true, true}));
 }
 
 void TestReceiverWindow::portThatDoesNotOpenIsNamedInLog_data()
@@ -533,13 +559,13 @@ void TestReceiverWindow::transferRefusesAnotherWhileItRuns()
 
     run("btUpload");
 
-    QCOMPARE(enabledDuringUpload, QList<bool>({false, false, false, false}));
+    QCOMPARE(enabledDuringUpload, QList<bool>({false, false, false, false, false}));
     QCOMPARE(refusal, busyStatusText());
     QCOMPARE(statusText(*m_form), Uploaded);
     QCOMPARE(recordedFrames(), usaStandardFrames());
     QVERIFY(!logLines().contains(QStringLiteral(">>>>> Read Radio Channel Frequencies <<<<<")));
     QCOMPARE(grid()->channelText(4), QStringLiteral("461.150"));
-    QCOMPARE(transferCommandsEnabled(), QList<bool>({true, true, true, true}));
+    QCOMPARE(transferCommandsEnabled(), QList<bool>({true, true, true, true, true}));
 }
 
 void TestReceiverWindow::closingDuringTransferEndsItAndClosesOnce()
@@ -573,6 +599,237 @@ void TestReceiverWindow::closingDuringTransferEndsItAndClosesOnce()
     m_form->close();
     QCoreApplication::sendPostedEvents();
     QVERIFY(!QFile::exists(m_home->settingsFile()));
+}
+
+void TestReceiverWindow::typeUnconfirmed(int channel, const QString &text)
+{
+    grid()->setCurrentChannel(channel);
+    QLineEdit *editor = cellEditor();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+}
+
+QList<int> TestReceiverWindow::markedChannels() const
+{
+    QList<int> marked;
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        if (!grid()->item(channel, ChannelGrid::LabelColumn)->toolTip().isEmpty())
+            marked << channel;
+    }
+    return marked;
+}
+
+// Real key events go to the active window.
+void TestReceiverWindow::activateForRealKeys()
+{
+    if (!realKeyEvents())
+        return;
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void TestReceiverWindow::progressShowsWhileTransfersRun()
+{
+    QVERIFY(startReceiver({}));
+    run("USAStandard1");
+    QStringList shown;
+    connect(progressBar(), &QProgressBar::valueChanged, this, [&] {
+        if (progressBar()->isVisible() && stopButton()->isVisible())
+            shown << progressBar()->text();
+    });
+
+    run("Upload1");
+
+    QStringList expected;
+    for (int channel = 1; channel <= ChannelCount; ++channel)
+        expected << QStringLiteral("Channel %1 of 16").arg(channel);
+    QCOMPARE(shown, expected);
+    QCOMPARE(statusText(*m_form), Uploaded);
+    QVERIFY(!progressBar()->isVisible());
+    QVERIFY(!stopButton()->isVisible());
+
+    QList<int> range;
+    duringNextTransfer([&] {
+        if (progressBar()->isVisible() && stopButton()->isVisible())
+            range = {progressBar()->minimum(), progressBar()->maximum()};
+    });
+
+    run("Download1");
+
+    QCOMPARE(range, QList<int>({0, 0})); // a busy indicator
+    QCOMPARE(statusText(*m_form), Downloaded);
+    QVERIFY(!progressBar()->isVisible());
+    QVERIFY(!stopButton()->isVisible());
+}
+
+void TestReceiverWindow::stopEndsTransferAtOnce_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("escape"); // Esc from the cell editor, else the Stop button
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QStringList>("frames");
+
+    const QString uploadStopped = QStringLiteral("Upload stopped after 1 of 2 channels.");
+    const QStringList firstChannel = {hexLine(setFrame(0, 36882))};
+    QTest::newRow("Stop button during an upload")
+        << "Upload1" << false << uploadStopped << firstChannel;
+    QTest::newRow("Esc from the cell editor during an upload")
+        << "Upload1" << true << uploadStopped << firstChannel;
+    QTest::newRow("Esc from the cell editor during a download")
+        << "Download1" << true << "Download stopped." << QStringList {ReadFrame};
+    QTest::newRow("Stop button during a verify")
+        << "Verify1" << false << "Verify stopped." << QStringList {ReadFrame};
+}
+
+void TestReceiverWindow::stopEndsTransferAtOnce()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, escape);
+    QFETCH(QString, status);
+    QFETCH(QStringList, frames);
+    QVERIFY(startReceiver({QStringLiteral("--silent")}));
+    activateForRealKeys();
+    QStringList plan = untouchedPlan();
+    plan[0] = QStringLiteral("461.0250");
+    plan[15] = QStringLiteral("464.7500");
+    setTexts(plan);
+    // Still open in the editor when the transfer is stopped: Esc must stop it, not undo this.
+    typeUnconfirmed(3, QStringLiteral("typed"));
+    plan[3] = QStringLiteral("typed");
+    bool waiting = false;
+    bool stopShown = false;
+    duringNextTransfer([&] {
+        waiting = m_form->link().port().isOpen();
+        stopShown = stopButton()->isVisible();
+        if (escape)
+            pressKeys(cellEditor(), QKeySequence(Qt::Key_Escape));
+        else
+            QTest::mouseClick(stopButton(), Qt::LeftButton);
+    });
+
+    run(qPrintable(command));
+
+    QVERIFY(waiting);
+    QVERIFY(stopShown);
+    QCOMPARE(statusText(*m_form), status);
+    QCOMPARE(logLines().last(), status);
+    QVERIFY(!m_form->link().port().isOpen());
+    QCOMPARE(texts(), plan);
+    QTRY_COMPARE(recordedFrames(), frames);
+    QVERIFY(!stopButton()->isVisible());
+    QCOMPARE(transferCommandsEnabled(), QList<bool>({true, true, true, true, true}));
+    QVERIFY(!m_form->findChild<QAction *>(QStringLiteral("Stop1"))->isEnabled());
+}
+
+void TestReceiverWindow::escWithoutTransferCancelsTheEdit()
+{
+    QVERIFY(startReceiver({}));
+    activateForRealKeys();
+    setTexts(untouchedPlan());
+    const QString before = statusText(*m_form);
+    typeUnconfirmed(3, QStringLiteral("typed"));
+    QCOMPARE(grid()->channelText(3), QStringLiteral("typed"));
+
+    pressKeys(cellEditor(), QKeySequence(Qt::Key_Escape));
+
+    QTRY_COMPARE(grid()->channelText(3), QStringLiteral("mine 3"));
+    QCOMPARE(texts(), untouchedPlan());
+    QCOMPARE(statusText(*m_form), before);
+    QVERIFY(recordedFrames().isEmpty());
+}
+
+void TestReceiverWindow::verifyComparesReceiverWithTable_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("table");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QStringList>("differences");
+    QTest::addColumn<QList<int>>("marked");
+
+    const QString same = QStringLiteral("Verify: the receiver holds the table's plan.");
+    const QString oneDiffers = QStringLiteral("Verify: 1 channels differ.");
+    QTest::newRow("the receiver holds the table's plan")
+        << QStringList() << defaultPlan(4) << same << QStringList() << QList<int>();
+
+    QList<int> codes;
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        codes << 36882 + 2 * channel;
+    codes[5] = 36960;
+    QTest::newRow("one channel changed in the receiver")
+        << QStringList {QStringLiteral("--codes"), codesOption(codes)} << defaultPlan(4)
+        << oneDiffers
+        << QStringList {QStringLiteral("!!!!! CH 05: table 461.1500, receiver 462.0000")}
+        << QList<int> {5};
+
+    QStringList table = defaultPlan(3); // other texts, the same codes
+    table[3] = QStringLiteral("abc");
+    QTest::newRow("a cell that is not a frequency")
+        << QStringList() << table << oneDiffers
+        << QStringList {QStringLiteral("!!!!! CH 03: table not set, receiver 461.1000")}
+        << QList<int> {3};
+
+    QTest::newRow("a failed read")
+        << QStringList {QStringLiteral("--silent")} << defaultPlan(4)
+        << QStringLiteral("ERROR! Unable to verify: the plan could not be read from GPS!")
+        << QStringList() << QList<int>();
+}
+
+void TestReceiverWindow::verifyComparesReceiverWithTable()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, table);
+    QFETCH(QString, status);
+    QFETCH(QStringList, differences);
+    QFETCH(QList<int>, marked);
+    QVERIFY(startReceiver(arguments));
+    setTexts(table);
+
+    run("Verify1");
+
+    QCOMPARE(statusText(*m_form), status);
+    QCOMPARE(recordedFrames(), QStringList {ReadFrame}); // one exchange
+    const QStringList log = logLines();
+    QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^!!!!! CH "))), differences);
+    QCOMPARE(log.last(),
+             status.startsWith(QStringLiteral("Verify: "))
+                 ? status
+                 : QStringLiteral("!!!!! Read radio frequencies failed!"));
+    QCOMPARE(texts(), table);
+    QCOMPARE(markedChannels(), marked);
+
+    grid()->setChannelText(9, QStringLiteral("462.5"));
+
+    QCOMPARE(markedChannels(), QList<int>());
+}
+
+void TestReceiverWindow::verifyAfterUploadWhenChecked()
+{
+    QVERIFY(startReceiver({}));
+    m_form->findChild<QAction *>(QStringLiteral("VerifyAfterUpload1"))->setChecked(true);
+    run("USAStandard1");
+    grid()->setChannelText(4, QStringLiteral("abc"));
+
+    run("Upload1");
+
+    QStringList frames = usaStandardFrames();
+    frames.removeAt(4);
+    frames << ReadFrame;
+    QCOMPARE(recordedFrames(), frames);
+    QCOMPARE(statusText(*m_form), QStringLiteral("Verify: 1 channels differ."));
+    // The receiver keeps its own frequency on the channel that was not sent.
+    QCOMPARE(logLines().filter(QRegularExpression(QStringLiteral("^!!!!! CH "))),
+             QStringList {QStringLiteral("!!!!! CH 04: table not set, receiver 461.1250")});
+    QCOMPARE(markedChannels(), QList<int> {4});
+
+    // The choice lasts to the next start.
+    m_form->close();
+    QFile settings(m_home->settingsFile());
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QVERIFY(settings.readAll().contains("VerifyAfterUpload=1"));
+    m_form = std::make_unique<TQuorvelRadioFreqForm>();
+    showAndDismissWarning(*m_form);
+    QVERIFY(m_form->findChild<QAction *>(QStringLiteral("VerifyAfterUpload1"))->isChecked());
 }
 
 QTEST_MAIN(TestReceiverWindow)
