@@ -690,7 +690,7 @@ void TestReceiverWindow::stopEndsTransferAtOnce()
     QFETCH(QStringList, frames);
     QVERIFY(startReceiver({QStringLiteral("--silent")}));
     activateForRealKeys();
-    QStringList plan = untouchedPlan();
+    QStringList plan = markedPlan(QStringLiteral("mine"));
     plan[0] = QStringLiteral("461.0250");
     plan[15] = QStringLiteral("464.7500");
     setTexts(plan);
@@ -726,7 +726,7 @@ void TestReceiverWindow::escWithoutTransferCancelsTheEdit()
 {
     QVERIFY(startReceiver({}));
     activateForRealKeys();
-    setTexts(untouchedPlan());
+    setTexts(markedPlan(QStringLiteral("mine")));
     const QString before = statusText(*m_form);
     typeUnconfirmed(3, QStringLiteral("typed"));
     QCOMPARE(grid()->channelText(3), QStringLiteral("typed"));
@@ -734,7 +734,7 @@ void TestReceiverWindow::escWithoutTransferCancelsTheEdit()
     pressKeys(cellEditor(), QKeySequence(Qt::Key_Escape));
 
     QTRY_COMPARE(grid()->channelText(3), QStringLiteral("mine 3"));
-    QCOMPARE(texts(), untouchedPlan());
+    QCOMPARE(texts(), markedPlan(QStringLiteral("mine")));
     QCOMPARE(statusText(*m_form), before);
     QVERIFY(recordedFrames().isEmpty());
 }
