@@ -24,7 +24,8 @@ TransferIndicator::TransferIndicator(QAction *stop, QWidget *parent)
     m_stop->setFixedHeight(ControlHeight);
     // A click must not take the focus from the cell editor the user is typing into.
     m_stop->setFocusPolicy(Qt::NoFocus);
-    m_stop->setToolTip(stop->toolTip());
+    m_stop->setToolTip(QStringLiteral("Stop the transfer (%1)")
+                           .arg(stop->shortcut().toString(QKeySequence::NativeText)));
     connect(m_stop, &QPushButton::clicked, stop, &QAction::trigger);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
