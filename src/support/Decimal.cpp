@@ -143,6 +143,11 @@ QString Decimal::toFixed(int decimals) const
             digits.prepend('1');
     }
 
+    // Beyond the range a text can reach the value is infinite for the number type; writing it
+    // out would take up to two billion digits.
+    if (exponent + digits.size() - 1 > LargestLeadingExponent)
+        return m_mantissa < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+
     QByteArray integerPart("0");
     QByteArray fraction;
     // Below half a unit of the last decimal the value is zero; this also keeps a tiny exponent

@@ -33,7 +33,8 @@ public:
 
     // Fixed-point text with '.' as decimal point and `decimals` (0 to 18) decimals: the value is
     // taken to 18 significant digits, then rounded to the decimals, a half away from zero.
-    // "-" only in front of a result that is not zero.
+    // "-" only in front of a result that is not zero. A value of 10^4932 or more, which no text
+    // reads as, is "INF" or "-INF".
     QString toFixed(int decimals) const;
 
     // The exact product, or nothing when it does not fit in 64 bits (never for a value read

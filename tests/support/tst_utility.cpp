@@ -510,6 +510,18 @@ void TestUtility::floatToFixed_data()
     QTest::newRow("smallest 64-bit mantissa")
         << pointLocale() << Decimal(std::numeric_limits<std::int64_t>::min(), -18) << 3
         << QStringLiteral("-9.223");
+    // Found by fuzzing: raw exponents of the number type asked for billions of digits.
+    QTest::newRow("largest leading place is written out")
+        << pointLocale() << Decimal(9, 4931) << 0
+        << QStringLiteral("9") + QString(4931, QLatin1Char('0'));
+    QTest::newRow("beyond the number range is infinite")
+        << pointLocale() << Decimal(1, 4932) << 2 << QStringLiteral("INF");
+    QTest::newRow("largest raw exponent")
+        << commaLocale() << Decimal(-5, std::numeric_limits<int>::max()) << 4
+        << QStringLiteral("-INF");
+    QTest::newRow("smallest raw exponent")
+        << pointLocale() << Decimal(7, std::numeric_limits<int>::min()) << 18
+        << QStringLiteral("0.000000000000000000");
 }
 
 void TestUtility::floatToFixed()
