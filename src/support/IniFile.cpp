@@ -10,14 +10,18 @@
 #include <QSaveFile>
 
 namespace {
-// The raw bytes of the file; false when it is there but cannot be read or is not a regular file
-// (opening a FIFO would wait for a writer).
+// Far beyond any real settings file, which holds a few hundred bytes: every read and write
+// goes through the whole file, and a huge one held up the start and the close for a minute.
+constexpr qint64 MaximumFileSize = 4 * 1024 * 1024;
+
+// The raw bytes of the file; false when it is there but cannot be read, is not a regular file
+// (opening a FIFO would wait for a writer) or is too large.
 bool readBytes(const QString &fileName, QByteArray &bytes)
 {
     const QFileInfo info(fileName);
     if (!info.exists())
         return true;
-    if (!info.isFile())
+    if (!info.isFile() || info.size() > MaximumFileSize)
         return false;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -61,6 +65,8 @@ QString TIniFile::problem() const
     const QFileInfo info(m_fileName);
     if (info.exists() && !info.isFile())
         return m_fileName + QStringLiteral(" is not a regular file");
+    if (info.size() > MaximumFileSize)
+        return m_fileName + QStringLiteral(" is larger than 4 MiB and is left as it is");
     return QString();
 }
 

@@ -12,7 +12,8 @@ public:
     explicit TIniFile(const QString &fileName);
 
     // Why the file is neither read nor written, or empty: a path that is there but is not a
-    // regular file (a folder, a FIFO that would block the reader) is refused.
+    // regular file (a folder, a FIFO that would block the reader) is refused, and so is a file
+    // larger than 4 MiB.
     QString problem() const;
 
     // A missing file, section or key, or a value that is not an integer, gives `defaultValue`.

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void everyCallGoesToTheFile();
     void otherThanARegularFileIsRefused_data();
     void otherThanARegularFileIsRefused();
+    void fileAboveFourMebibytesIsLeftAsItIs();
     void readOnlyFileKeepsItsBytes();
     void missingFolderRaises();
     void parentThatIsAFileRaises();
@@ -517,6 +518,24 @@ void TestIniFile::otherThanARegularFileIsRefused()
     expectWriteError(ini, fileName());
     QVERIFY(QFileInfo::exists(fileName()));
     QVERIFY(!QFileInfo(fileName()).isFile());
+}
+
+void TestIniFile::fileAboveFourMebibytesIsLeftAsItIs()
+{
+    // Found by the fault table: a 100 MB file held up start and close for a minute.
+    const QByteArray before
+        = iniText({"[OPTIONS]", "COMPort=3"}) + QByteArray(4 * 1024 * 1024, ';');
+    QVERIFY(writeFileBytes(fileName(), before));
+    TIniFile ini(fileName());
+    QCOMPARE(ini.problem(),
+             fileName() + QStringLiteral(" is larger than 4 MiB and is left as it is"));
+    QCOMPARE(ini.ReadInteger(QStringLiteral("OPTIONS"), QStringLiteral("COMPort"), 1), 1);
+    expectWriteError(ini, fileName());
+    QCOMPARE(readFileBytes(fileName()), before);
+
+    QVERIFY(writeFileBytes(fileName(), before.left(4 * 1024 * 1024)));
+    QCOMPARE(ini.problem(), QString());
+    QCOMPARE(ini.ReadInteger(QStringLiteral("OPTIONS"), QStringLiteral("COMPort"), 1), 3);
 }
 
 void TestIniFile::readOnlyFileKeepsItsBytes()
