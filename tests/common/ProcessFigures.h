@@ -10,3 +10,17 @@ qint64 peakResidentMemoryBytes();
 void resetPeakResidentMemory();
 // Processor time used so far, user and system together.
 double processorSeconds();
+
+// AddressSanitizer holds freed memory back and maps shadow memory, so memory figures under it
+// say little: tests print them but assert no bound.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool MemoryFiguresHold = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool MemoryFiguresHold = false;
+#else
+constexpr bool MemoryFiguresHold = true;
+#endif
+#else
+constexpr bool MemoryFiguresHold = true;
+#endif

@@ -79,8 +79,9 @@ QStringList serialLockFiles()
          {QStringLiteral("/var/lock"), QStringLiteral("/run/lock"), QDir::tempPath()}) {
         const QDir dir(folder);
         for (const QString &name : dir.entryList({QStringLiteral("LCK..*")}, QDir::Files))
-            files << dir.filePath(name);
+            files << QFileInfo(dir.filePath(name)).canonicalFilePath();
     }
+    files.removeDuplicates();
     return files;
 }
 
@@ -779,7 +780,7 @@ void TestFaults::staleLockFile()
     QVERIFY(holder.waitForReadyRead(5000));
     holder.kill();
     QVERIFY(holder.waitForFinished(5000));
-    const QStringList lockFiles = serialLockFiles();
+    const QStringList staleLocks = serialLockFiles();
     setTexts(markedPlan());
     m_tried = QStringLiteral("Download after the process that held the port was killed");
     runCommand("Download1");
@@ -788,11 +789,15 @@ void TestFaults::staleLockFile()
     QCOMPARE(grid()->channelText(0), QStringLiteral("461.0250"));
     QCOMPARE(grid()->channelText(15), QStringLiteral("461.4000"));
     QCOMPARE(recordedFrames(), QStringList {hexLine(readFrame())});
-    // Qt on Linux locks the open device itself (flock), which dies with the process; a lock
-    // file of an older kind would show here.
-    m_kept = lockFiles.isEmpty()
-        ? QStringLiteral("all 16 channels read; the lock died with the holder (no lock file)")
-        : QStringLiteral("all 16 channels read despite %1").arg(lockFiles.join(QLatin1Char(' ')));
+    // Where Qt locks with a lock file, the dead holder's one is taken over and removed at close.
+    if (staleLocks.isEmpty()) {
+        m_kept = QStringLiteral("all 16 channels read; the killed holder left no lock file");
+        return;
+    }
+    for (const QString &lock : staleLocks)
+        QVERIFY2(!QFileInfo::exists(lock), qPrintable(lock));
+    m_kept = QStringLiteral("all 16 channels read; the stale %1 is gone afterwards")
+                 .arg(staleLocks.join(QLatin1Char(' ')));
 }
 
 void TestFaults::secondCommandDuringTransfer()
@@ -936,7 +941,7 @@ void TestFaults::open50MegabytesOfLines()
     }
     const qint64 size = QFileInfo(path).size();
     setTexts(markedPlan());
-    m_tried = QStringLiteral("File > Open of %1 of valid lines").arg(megabytes(size));
+    m_tried = QStringLiteral("File > Open of %1 bytes of valid lines").arg(size);
     const qint64 before = residentMemoryBytes();
     resetPeakResidentMemory();
     const QString box = runFileCommand("Open1", path);
@@ -947,7 +952,8 @@ void TestFaults::open50MegabytesOfLines()
     m_saw = QStringLiteral("status %1").arg(quoted(statusText(*m_form)));
     QCOMPARE(grid()->channelText(3), QStringLiteral("463.1250"));
     // Reading holds a line, not the file.
-    QVERIFY2(peak - before < 32 * 1024 * 1024, qPrintable(megabytes(peak - before)));
+    if (MemoryFiguresHold)
+        QVERIFY2(peak - before < 32 * 1024 * 1024, qPrintable(megabytes(peak - before)));
     m_kept = QStringLiteral("16 channels read; memory peak %1 above the %2 before")
                  .arg(megabytes(peak - before), megabytes(before));
 }
@@ -1255,7 +1261,8 @@ void TestFaults::soak()
     std::printf("Soak: %d cycles in %.1f s; memory after 10 cycles %s, after %d %s (%+.2f %%)\n",
                 Cycles, clock.elapsed() / 1000.0, qPrintable(megabytes(afterTen)), Cycles,
                 qPrintable(megabytes(atEnd)), growth);
-    QVERIFY2(growth < 10, qPrintable(QString::number(growth)));
+    if (MemoryFiguresHold)
+        QVERIFY2(growth < 10, qPrintable(QString::number(growth)));
     m_table.append(
         {QStringLiteral("soak"), QStringLiteral("200 Upload + Download cycles"),
          QStringLiteral("library against the simulator"),
