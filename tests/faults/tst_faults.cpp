@@ -737,7 +737,7 @@ void TestFaults::portZero()
     startWindow();
     setTexts(markedPlan());
     QCOMPARE(m_form->selectedPortNumber(), 0);
-    m_tried = QStringLiteral("Download and Upload with no port chosen (COMPort=0)");
+    m_tried = QStringLiteral("Download with no port chosen (COMPort=0)");
     runCommand("Download1");
     QCOMPARE(statusText(*m_form), DownloadFailed);
     const QString reason = logLineStarting(QStringLiteral("COM 0"));
