@@ -1,6 +1,7 @@
 #include "WindowDriver.h"
 
 #include "app/uChProg.h"
+#include "radio/ReceiverLink.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 QObject &pendingHandlers()
@@ -137,4 +140,16 @@ void pressKeys(QWidget *target, const QKeySequence &keys)
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     QVERIFY2(!xdotool.isEmpty(), "xdotool is needed to send real key events");
     QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("key"), xdotoolKeys(keys)}), 0);
+}
+
+void duringNextTransfer(TQuorvelRadioFreqForm &form, const std::function<void()> &action)
+{
+    auto started = std::make_shared<QMetaObject::Connection>();
+    *started = QObject::connect(&form.link(), &ReceiverLink::busyChanged, &form,
+                                [&form, started, action](bool busy) {
+                                    if (!busy)
+                                        return;
+                                    QObject::disconnect(*started);
+                                    QTimer::singleShot(0, &form, action);
+                                });
 }

@@ -29,6 +29,10 @@ QString messageBoxTextOf(const std::function<void()> &action);
 
 QString statusText(const TQuorvelRadioFreqForm &form);
 
+// Runs `action` from the event loop once the next transfer waits for the receiver, as a user's
+// click during the wait would.
+void duringNextTransfer(TQuorvelRadioFreqForm &form, const std::function<void()> &action);
+
 // Whether pressKeys goes through a real X server (the xcb platform).
 bool realKeyEvents();
 // Presses `keys` as a user would. Under X11 they go through the X server (xdotool) to the

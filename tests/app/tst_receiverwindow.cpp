@@ -122,10 +122,9 @@ private:
     bool startReceiver(QStringList arguments);
     bool openWindowOn(const QString &device);
     void run(const char *command);
-    void duringNextTransfer(const std::function<void()> &action);
 
     ChannelGrid *grid() const { return m_form->findChild<ChannelGrid *>(QStringLiteral("Grid")); }
-    QStringList texts() const;
+    QStringList texts() const { return listOf(grid()->texts()); }
     void setTexts(const QStringList &texts) { grid()->setTexts(channelTextsOf(texts)); }
     QStringList logLines() const;
     QStringList recordedFrames() const;
@@ -200,26 +199,6 @@ void TestReceiverWindow::run(const char *command)
     auto *button = m_form->findChild<QPushButton *>(QLatin1String(command));
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// Runs `action` from the event loop while the next transfer waits for the receiver, as a
-// user's click during the wait would.
-void TestReceiverWindow::duringNextTransfer(const std::function<void()> &action)
-{
-    auto started = std::make_shared<QMetaObject::Connection>();
-    *started = connect(&m_form->link(), &ReceiverLink::busyChanged, this,
-                       [this, started, action](bool busy) {
-                           if (!busy)
-                               return;
-                           disconnect(*started);
-                           QTimer::singleShot(0, this, action);
-                       });
-}
-
-QStringList TestReceiverWindow::texts() const
-{
-    const ChannelTexts all = grid()->texts();
-    return QStringList(all.begin(), all.end());
 }
 
 QStringList TestReceiverWindow::logLines() const
@@ -326,7 +305,7 @@ void TestReceiverWindow::downloadIsOneUndoStepAfterTypingDuringWait()
     auto *undo = m_form->findChild<QAction *>(QStringLiteral("Undo1"));
     auto *redo = m_form->findChild<QAction *>(QStringLiteral("Redo1"));
     const QString typed = QStringLiteral("455.5000");
-    duringNextTransfer([&] {
+    duringNextTransfer(*m_form, [&] {
         grid()->setCurrentChannel(3);
         auto *editor = qobject_cast<QLineEdit *>(grid()->indexWidget(grid()->currentIndex()));
         QVERIFY(editor);
@@ -474,7 +453,7 @@ void TestReceiverWindow::receiverGoneMidReplyKeepsWindowResponsive()
     setTexts(markedPlan(QStringLiteral("mine")));
     const QString typed = QStringLiteral("455.5000");
     bool ranDuringWait = false;
-    duringNextTransfer([&] {
+    duringNextTransfer(*m_form, [&] {
         ranDuringWait = m_form->link().port().isOpen();
         grid()->setCurrentChannel(3);
         auto *editor = qobject_cast<QLineEdit *>(grid()->indexWidget(grid()->currentIndex()));
@@ -551,7 +530,7 @@ void TestReceiverWindow::transferRefusesAnotherWhileItRuns()
     run("USAStandard1");
     QList<bool> enabledDuringUpload;
     QString refusal;
-    duringNextTransfer([&] {
+    duringNextTransfer(*m_form, [&] {
         enabledDuringUpload = transferCommandsEnabled();
         m_form->Download1Click();
         refusal = statusText(*m_form);
@@ -576,7 +555,7 @@ void TestReceiverWindow::closingDuringTransferEndsItAndClosesOnce()
     while (plan.size() < ChannelCount)
         plan << QStringLiteral("464.7500");
     setTexts(plan);
-    duringNextTransfer([this] { m_form->close(); });
+    duringNextTransfer(*m_form, [this] { m_form->close(); });
 
     run("Upload1");
 
@@ -650,7 +629,7 @@ void TestReceiverWindow::progressShowsWhileTransfersRun()
     QVERIFY(!stopButton()->isVisible());
 
     QList<int> range;
-    duringNextTransfer([&] {
+    duringNextTransfer(*m_form, [&] {
         if (progressBar()->isVisible() && stopButton()->isVisible())
             range = {progressBar()->minimum(), progressBar()->maximum()};
     });
@@ -699,7 +678,7 @@ void TestReceiverWindow::stopEndsTransferAtOnce()
     plan[3] = QStringLiteral("typed");
     bool waiting = false;
     bool stopShown = false;
-    duringNextTransfer([&] {
+    duringNextTransfer(*m_form, [&] {
         waiting = m_form->link().port().isOpen();
         stopShown = stopButton()->isVisible();
         if (escape)

@@ -294,10 +294,9 @@ private:
     void startWindow();
     QString runCommand(const char *name);
     QString runFileCommand(const char *name, const QString &path);
-    void duringNextTransfer(const std::function<void()> &action);
 
     ChannelGrid *grid() const { return m_form->findChild<ChannelGrid *>(QStringLiteral("Grid")); }
-    QStringList texts() const;
+    QStringList texts() const { return listOf(grid()->texts()); }
     void setTexts(const QStringList &texts);
     QStringList logLines() const;
     QString logLineStarting(const QString &start) const;
@@ -518,25 +517,6 @@ QString TestFaults::runFileCommand(const char *name, const QString &path)
     m_form->findChild<QAction *>(QLatin1String(name))->trigger();
     discardModalHandlers();
     return box;
-}
-
-// Runs `action` from the event loop while the next transfer waits for the receiver.
-void TestFaults::duringNextTransfer(const std::function<void()> &action)
-{
-    auto started = std::make_shared<QMetaObject::Connection>();
-    *started = connect(&m_form->link(), &ReceiverLink::busyChanged, this,
-                       [this, started, action](bool busy) {
-                           if (!busy)
-                               return;
-                           disconnect(*started);
-                           QTimer::singleShot(0, this, action);
-                       });
-}
-
-QStringList TestFaults::texts() const
-{
-    const ChannelTexts all = grid()->texts();
-    return QStringList(all.begin(), all.end());
 }
 
 void TestFaults::setTexts(const QStringList &texts)
@@ -813,7 +793,7 @@ void TestFaults::secondCommandDuringTransfer()
     plan[15] = QStringLiteral("464.7500");
     setTexts(plan);
     QString refusal;
-    duringNextTransfer([&] {
+    duringNextTransfer(*m_form, [&] {
         m_form->Download1Click();
         refusal = statusText(*m_form);
     });
@@ -835,7 +815,7 @@ void TestFaults::windowClosedDuringUpload()
     while (plan.size() < ChannelCount)
         plan << QStringLiteral("464.7500");
     setTexts(plan);
-    duringNextTransfer([this] { m_form->close(); });
+    duringNextTransfer(*m_form, [this] { m_form->close(); });
     m_tried = QStringLiteral("the window closed while an Upload of 16 channels waits");
     runCommand("Upload1");
     QTRY_VERIFY(!m_form->isVisible());
