@@ -27,17 +27,16 @@ void TQuorvelRadioFreqForm::refreshPortChooser()
 
 void TQuorvelRadioFreqForm::Ports1Click()
 {
-    if (m_portsDialog) {
-        m_portsDialog->show();
-        m_portsDialog->raise();
-        m_portsDialog->activateWindow();
-        return;
+    if (!m_portsDialog) {
+        m_portsDialog = new PortsDialog(m_portLister, ChProgINIFilename, m_portMap, this);
+        m_portsDialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_portsDialog, &PortsDialog::mappingChanged, this, [this] {
+            m_portMap = m_portsDialog->portMap();
+            refreshPortChooser();
+        });
     }
-    m_portsDialog = new PortsDialog(m_portLister, ChProgINIFilename, m_portMap, this);
-    m_portsDialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_portsDialog, &PortsDialog::mappingChanged, this, [this] {
-        m_portMap = m_portsDialog->portMap();
-        refreshPortChooser();
-    });
+    // Raised and given the focus also when first shown, so its keys (Esc) reach it at once.
     m_portsDialog->show();
+    m_portsDialog->raise();
+    m_portsDialog->activateWindow();
 }

@@ -124,6 +124,8 @@ private:
     void setTexts(const QStringList &texts);
     QStringList texts() const;
     void chooseFileInNextDialog(const QString &path);
+    // Opens `path` through File > Open and returns the error box's text.
+    QString openExpectingError(const QString &path);
 
     std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<TQuorvelRadioFreqForm> m_form;
@@ -182,6 +184,22 @@ void TestMainWindow::chooseFileInNextDialog(const QString &path)
         QVERIFY(dialog);
         chooseFile(*dialog, path);
     });
+}
+
+QString TestMainWindow::openExpectingError(const QString &path)
+{
+    QString error;
+    handleNextModal([&error, path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        handleNextModal([&error](QWidget *box) {
+            error = qobject_cast<QMessageBox *>(box)->text();
+            qobject_cast<QMessageBox *>(box)->accept();
+        });
+        chooseFile(*dialog, path);
+    });
+    action("Open1")->trigger();
+    return error;
 }
 
 void TestMainWindow::showsCaptionTabsAndWarning()
@@ -585,17 +603,7 @@ void TestMainWindow::openStopsAtBadLineAndShowsError()
     file.close();
     setTexts({QStringLiteral("old 0"), QStringLiteral("old 1")});
 
-    QString error;
-    handleNextModal([&error, path](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        QVERIFY(dialog);
-        handleNextModal([&error](QWidget *box) {
-            error = qobject_cast<QMessageBox *>(box)->text();
-            qobject_cast<QMessageBox *>(box)->accept();
-        });
-        chooseFile(*dialog, path);
-    });
-    action("Open1")->trigger();
+    const QString error = openExpectingError(path);
     QCOMPARE(error, QStringLiteral("'abc' is not a valid floating point value"));
     QCOMPARE(grid()->channelText(0), QStringLiteral("462.0000"));
     QCOMPARE(grid()->channelText(1), QStringLiteral("old 1"));
@@ -612,17 +620,7 @@ void TestMainWindow::openRefusesWhatIsNotARegularFile()
     QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     setTexts({QStringLiteral("old 0")});
 
-    QString error;
-    handleNextModal([&error, path](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        QVERIFY(dialog);
-        handleNextModal([&error](QWidget *box) {
-            error = qobject_cast<QMessageBox *>(box)->text();
-            qobject_cast<QMessageBox *>(box)->accept();
-        });
-        chooseFile(*dialog, path);
-    });
-    action("Open1")->trigger();
+    const QString error = openExpectingError(path);
     QCOMPARE(error, QDir::toNativeSeparators(path) + QStringLiteral(" is not a regular file"));
     QCOMPARE(grid()->channelText(0), QStringLiteral("old 0"));
 #endif
