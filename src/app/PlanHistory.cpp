@@ -67,8 +67,11 @@ PlanHistory::Step::~Step()
 
 void PlanHistory::Step::begin()
 {
-    // Typing still open in the cell editor becomes a step of its own, before this one.
-    m_history.m_grid->commitEditor();
+    // Typing still open in the cell editor becomes a step of its own, before this one. An
+    // editor without typing stays open: it takes the new text of its cell itself, and closing
+    // and reopening it would cost more than the whole change.
+    if (m_history.m_grid->holdsTyping())
+        m_history.m_grid->commitEditor();
     if (m_begun)
         return;
     m_begun = true;

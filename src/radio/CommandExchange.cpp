@@ -11,6 +11,8 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
+#include <utility>
+
 CommandExchange::CommandExchange(TComPort &port, QObject *parent)
     : QObject(parent)
     , m_port(port)
@@ -21,9 +23,14 @@ CommandExchange::CommandExchange(TComPort &port, QObject *parent)
 
 bool CommandExchange::GPS_SendCmd(const QByteArray &S, int N, QByteArray &R)
 {
+    m_abortRequested = false;
+    m_frameSent = false;
+    if (!waitOutPause()) {
+        R.clear();
+        return false;
+    }
     QElapsedTimer clock;
     clock.start();
-    m_abortRequested = false;
 
     // Whatever is left over from an earlier reply would be taken for the start of this one.
     if (N > 0 && !InputBuffer.isEmpty()) {
@@ -32,9 +39,11 @@ bool CommandExchange::GPS_SendCmd(const QByteArray &S, int N, QByteArray &R)
     }
     LogMessage(QStringLiteral("Send \r\n") + HexDump(S));
     m_port.PutString(S);
+    m_frameSent = true;
 
     double elapsed = 0;
     const bool done = waitForReply(clock, N, elapsed);
+    m_sinceReply.start();
     if (N <= 0) {
         R.clear();
         return true;
@@ -44,6 +53,22 @@ bool CommandExchange::GPS_SendCmd(const QByteArray &S, int N, QByteArray &R)
                + QStringLiteral(" characters in ") + FloatToFixed(elapsed, 3)
                + QStringLiteral(" seconds:\r\n") + HexDump(R));
     return done;
+}
+
+bool CommandExchange::waitOutPause()
+{
+    const double pause = std::exchange(m_pauseSeconds, 0.0);
+    if (!(pause > 0) || !m_sinceReply.isValid())
+        return true;
+    Delay(pause - m_sinceReply.nsecsElapsed() / 1e9);
+    // Events ran meanwhile: the user may have stopped the transfer, or the port may have failed.
+    if (m_abortRequested)
+        return false;
+    if (!m_port.isOpen()) {
+        logPortFailure();
+        return false;
+    }
+    return true;
 }
 
 bool CommandExchange::waitForReply(const QElapsedTimer &clock, int N, double &elapsedSeconds)
@@ -83,9 +108,14 @@ bool CommandExchange::waitForReply(const QElapsedTimer &clock, int N, double &el
         loop.exec();
     }
     if (portFailed)
-        LogMessage(QStringLiteral("!!!!! ") + m_port.failureReason()
-                   + QStringLiteral(" The port was closed."));
+        logPortFailure();
     return done;
+}
+
+void CommandExchange::logPortFailure()
+{
+    LogMessage(QStringLiteral("!!!!! ") + m_port.failureReason()
+               + QStringLiteral(" The port was closed."));
 }
 
 void CommandExchange::COMTriggerAvail(TComPort *CP, quint16 Count)

@@ -45,6 +45,7 @@ bool ReceiverLink::refusedWhileRunning()
 bool ReceiverLink::exchangeOnce(int COMPort, const QByteArray &frame, int replyLength,
                                 const QString &failureLine, QByteArray &reply)
 {
+    m_frameSent = false;
     COM.setComNumber(COMPort);
     if (!COM.open()) {
         LogError(QStringLiteral("Unable to open selected COM port!"));
@@ -54,7 +55,9 @@ bool ReceiverLink::exchangeOnce(int COMPort, const QByteArray &frame, int replyL
     }
     // The port is open only within one command: close it on every way out, errors included.
     const auto closer = qScopeGuard([this] { COM.close(); });
-    if (m_exchange.GPS_SendCmd(frame, replyLength, reply))
+    const bool answered = m_exchange.GPS_SendCmd(frame, replyLength, reply);
+    m_frameSent = m_exchange.frameSent();
+    if (answered)
         return true;
     LogMessage(failureLine);
     return false;

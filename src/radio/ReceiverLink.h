@@ -46,6 +46,11 @@ public:
     // True when the receiver answered the set command within the time limit.
     bool GPS_SetRadioFrequencies(int COMPort, int Ch, Decimal F);
 
+    // The pause the receiver gets before the next command's frame (see CommandExchange).
+    void pauseBeforeNextFrame(double seconds) { m_exchange.pauseBeforeNextFrame(seconds); }
+    // Whether the last command got as far as sending its frame.
+    bool frameSent() const { return m_frameSent; }
+
     bool isBusy() const { return m_busyDepth > 0; }
     // Whether abort() ended the transfer that holds the link busy now.
     bool isAborted() const { return m_aborted; }
@@ -82,4 +87,5 @@ private:
     int m_busyDepth = 0;
     bool m_commandRunning = false;
     bool m_aborted = false;
+    bool m_frameSent = false;
 };

@@ -107,10 +107,14 @@ void runUpload(ReceiverLink &link, int port, const TransferView &view, bool veri
                   + QStringLiteral(" to ") + frequencyText(frequency) + QStringLiteral(" MHz"));
         if (!link.GPS_SetRadioFrequencies(port, channel, frequency))
             ++failed;
-        if (link.isAborted())
+        if (link.isAborted()) {
+            // Stopped in the pause before its frame: this channel was not sent.
+            if (!link.frameSent())
+                --sent;
             break;
+        }
         view.stat(QStringLiteral(" Delay..."));
-        Delay(PauseBetweenChannels);
+        link.pauseBeforeNextFrame(PauseBetweenChannels);
     }
     if (link.isAborted()) {
         reportStop(view,

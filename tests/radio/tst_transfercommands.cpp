@@ -7,6 +7,7 @@
 #include "radio/ReceiverLink.h"
 #include "radio/TransferCommands.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void requestDuringTransferIsRefused_data();
     void requestDuringTransferIsRefused();
     void abortStopsTheUpload();
+    void receiverGetsItsPauseBetweenChannels();
+    void stopInThePauseSendsNothingMore();
 
 private:
     std::unique_ptr<FakeLine> m_receiver;
@@ -211,6 +214,51 @@ void TransferCommandsTest::abortStopsTheUpload()
 
     // A stopped upload is not verified either.
     runUpload(*m_link, ComNumber, window.view(), true);
+
+    QCOMPARE(m_receiver->frames().size(), 1);
+    const QString stopped = QStringLiteral("Upload stopped after 1 of 16 channels.");
+    QCOMPARE(window.statusLines.last(), stopped);
+    QCOMPARE(m_log->messages.last(), stopped);
+    QVERIFY(!m_link->port().isOpen());
+    QVERIFY(!m_link->isBusy());
+}
+
+void TransferCommandsTest::receiverGetsItsPauseBetweenChannels()
+{
+    m_receiver->setReply(QByteArray(19, '\x01'));
+    FakeTransferView window;
+    window.texts.fill(QStringLiteral("450"));
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> frameTimes;
+    connect(m_receiver.get(), &FakeLine::frameReceived, m_link.get(),
+            [&] { frameTimes << clock.nsecsElapsed(); });
+
+    runUpload(*m_link, ComNumber, window.view());
+
+    // The pause is timed from the end of each reply, which comes after its frame.
+    QCOMPARE(frameTimes.size(), ChannelCount);
+    for (int i = 1; i < frameTimes.size(); ++i)
+        QVERIFY2(frameTimes.at(i) - frameTimes.at(i - 1) >= 25'000'000,
+                 qPrintable(QStringLiteral("frame %1 came %2 ns after the one before")
+                                .arg(i)
+                                .arg(frameTimes.at(i) - frameTimes.at(i - 1))));
+}
+
+void TransferCommandsTest::stopInThePauseSendsNothingMore()
+{
+    m_receiver->setReply(QByteArray(19, '\x01'));
+    FakeTransferView window;
+    window.texts.fill(QStringLiteral("450"));
+    // The second channel's frame dump is logged before its port opens and its pause begins:
+    // the stop lands in that pause.
+    int dumps = 0;
+    m_link->setDirectLog([&](const QString &) {
+        if (++dumps == 2)
+            QTimer::singleShot(0, m_link.get(), [this] { m_link->abort(); });
+    });
+
+    runUpload(*m_link, ComNumber, window.view());
 
     QCOMPARE(m_receiver->frames().size(), 1);
     const QString stopped = QStringLiteral("Upload stopped after 1 of 16 channels.");
