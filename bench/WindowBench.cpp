@@ -140,11 +140,17 @@ bool WindowBench::download(int comNumber)
     return status() == Downloaded;
 }
 
+// Every line changes the pane's scroll range, and Qt answers each change with a queued layout of
+// the scroll bars that only the event loop delivers; the program returns to it after a few lines,
+// so the calls here do too, once per block.
 void WindowBench::log(int calls)
 {
     static const QString dump = fourLineDump();
-    for (int i = 0; i < calls; ++i)
+    for (int i = 1; i <= calls; ++i) {
         m_form->Log(dump);
+        if (i % LogBlockCalls == 0)
+            QApplication::processEvents();
+    }
     m_logCalls += calls;
 }
 
