@@ -9,9 +9,10 @@ const QString PortsSection = QStringLiteral("PORTS");
 PortMap readPortMap(const QString &settingsFile)
 {
     PortMap map;
-    const TIniFile ini(settingsFile);
+    const IniText ini = TIniFile(settingsFile).contents();
     for (int comNumber = 1; comNumber <= ComPortCount; ++comNumber)
-        map.setMapped(comNumber, ini.ReadString(PortsSection, portMapKey(comNumber), QString()));
+        map.setMapped(comNumber,
+                      ini.value(PortsSection, portMapKey(comNumber)).value_or(QString()));
     return map;
 }
 

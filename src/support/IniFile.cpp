@@ -2,7 +2,6 @@
 
 #include "support/Errors.h"
 #include "support/FileReplace.h"
-#include "support/IniText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -84,10 +83,15 @@ int TIniFile::ReadInteger(const QString &section, const QString &key, int defaul
 QString TIniFile::ReadString(const QString &section, const QString &key,
                              const QString &defaultValue) const
 {
+    return contents().value(section, key).value_or(defaultValue);
+}
+
+IniText TIniFile::contents() const
+{
     QByteArray bytes;
     if (!readBytes(m_fileName, bytes))
-        return defaultValue;
-    return IniText(bytes).value(section, key).value_or(defaultValue);
+        return IniText();
+    return IniText(bytes);
 }
 
 void TIniFile::WriteInteger(const QString &section, const QString &key, int value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/IniText.h"
+
 #include <QString>
 
 // An INI settings file with the behaviour of the Windows private-profile calls: every read and
@@ -21,6 +23,9 @@ public:
     // A key present with an empty value reads as the empty text, not as the default.
     QString ReadString(const QString &section, const QString &key,
                        const QString &defaultValue) const;
+    // The file as it is now, read once: for many values at a time, where reading the file for
+    // each would be slow. Empty where ReadString would give every default.
+    IniText contents() const;
 
     // Throw SettingsWriteError "Unable to write to <path>" when the file cannot be written.
     void WriteInteger(const QString &section, const QString &key, int value);
