@@ -25,7 +25,7 @@ bool CommandExchange::GPS_SendCmd(const QByteArray &S, int N, QByteArray &R)
 {
     m_abortRequested = false;
     m_frameSent = false;
-    if (!waitOutPause()) {
+    if (!pauseBeforeFrame()) {
         R.clear();
         return false;
     }
@@ -55,12 +55,18 @@ bool CommandExchange::GPS_SendCmd(const QByteArray &S, int N, QByteArray &R)
     return done;
 }
 
-bool CommandExchange::waitOutPause()
+void CommandExchange::finishPause()
 {
     const double pause = std::exchange(m_pauseSeconds, 0.0);
-    if (!(pause > 0) || !m_sinceReply.isValid())
+    if (pause > 0 && m_sinceReply.isValid())
+        Delay(pause - m_sinceReply.nsecsElapsed() / 1e9);
+}
+
+bool CommandExchange::pauseBeforeFrame()
+{
+    if (!(m_pauseSeconds > 0))
         return true;
-    Delay(pause - m_sinceReply.nsecsElapsed() / 1e9);
+    finishPause();
     // Events ran meanwhile: the user may have stopped the transfer, or the port may have failed.
     if (m_abortRequested)
         return false;

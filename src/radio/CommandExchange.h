@@ -33,6 +33,8 @@ public:
     // on the open port just before the frame is sent, so the work between two commands (closing
     // and opening the port, logging) falls within the pause instead of adding to it.
     void pauseBeforeNextFrame(double seconds) { m_pauseSeconds = seconds; }
+    // Waits out what is left of a pause that no frame has taken yet.
+    void finishPause();
     // Whether the last GPS_SendCmd got as far as sending its frame.
     bool frameSent() const { return m_frameSent; }
 
@@ -45,7 +47,8 @@ public:
     void abort();
 
 private:
-    bool waitOutPause();
+    // False when a stop or a port failure came during the pause.
+    bool pauseBeforeFrame();
     bool waitForReply(const QElapsedTimer &clock, int N, double &elapsedSeconds);
     void logPortFailure();
 

@@ -48,6 +48,7 @@ public:
 
     // The pause the receiver gets before the next command's frame (see CommandExchange).
     void pauseBeforeNextFrame(double seconds) { m_exchange.pauseBeforeNextFrame(seconds); }
+    void finishPause() { m_exchange.finishPause(); }
     // Whether the last command got as far as sending its frame.
     bool frameSent() const { return m_frameSent; }
 

@@ -116,6 +116,9 @@ void runUpload(ReceiverLink &link, int port, const TransferView &view, bool veri
         view.stat(QStringLiteral(" Delay..."));
         link.pauseBeforeNextFrame(PauseBetweenChannels);
     }
+    // The last channel's pause too, so that whatever command comes next gets it.
+    if (!link.isAborted())
+        link.finishPause();
     if (link.isAborted()) {
         reportStop(view,
                    QStringLiteral("Upload stopped after %1 of %2 channels.")

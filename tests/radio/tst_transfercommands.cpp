@@ -235,9 +235,12 @@ void TransferCommandsTest::receiverGetsItsPauseBetweenChannels()
             [&] { frameTimes << clock.nsecsElapsed(); });
 
     runUpload(*m_link, ComNumber, window.view());
+    // A command right after the upload gets the last channel's pause too.
+    m_receiver->setReply(QByteArray(51, '\0'));
+    runDownload(*m_link, ComNumber, window.view());
 
     // The pause is timed from the end of each reply, which comes after its frame.
-    QCOMPARE(frameTimes.size(), ChannelCount);
+    QCOMPARE(frameTimes.size(), ChannelCount + 1);
     for (int i = 1; i < frameTimes.size(); ++i)
         QVERIFY2(frameTimes.at(i) - frameTimes.at(i - 1) >= 25'000'000,
                  qPrintable(QStringLiteral("frame %1 came %2 ns after the one before")
