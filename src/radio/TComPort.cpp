@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QScopedValueRollback>
+#include <QThread>
 
 #ifndef Q_OS_WIN
 #include <poll.h>
@@ -135,8 +136,12 @@ void TComPort::PutString(const QByteArray &bytes)
                               .arg(QString::number(m_comNumber), m_openDevice, line.errorString()));
     // Hand the bytes to the system now rather than on the next pass of the event loop, which
     // may first repaint the window: the receiver's answer starts that much sooner.
-    if (m_line == &m_port)
+    if (m_line == &m_port) {
         m_port.flush();
+        // A pseudo-terminal passes the bytes on in kernel work that may have to wait for this
+        // thread; that repaint then cost the receiver a millisecond or two before it saw them.
+        QThread::yieldCurrentThread();
+    }
 }
 
 qint64 TComPort::GetBlock(char *buffer, qint64 count)
