@@ -25,6 +25,9 @@ QFont fixedPitchFont()
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPixelSize(11);
+    // Hex dumps and messages need no ligatures or kerning; without shaping each appended line
+    // is laid out in about two thirds of the time.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 } // namespace
