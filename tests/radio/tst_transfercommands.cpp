@@ -32,9 +32,9 @@ private Q_SLOTS:
     void uploadReadsEachTextWhenReached();
     void requestDuringTransferIsRefused_data();
     void requestDuringTransferIsRefused();
+    void abortStopsTheUpload_data();
     void abortStopsTheUpload();
     void receiverGetsItsPauseBetweenChannels();
-    void stopInThePauseSendsNothingMore();
 
 private:
     std::unique_ptr<FakeLine> m_receiver;
@@ -205,16 +205,34 @@ void TransferCommandsTest::requestDuringTransferIsRefused()
     QVERIFY(!m_link->isBusy());
 }
 
+void TransferCommandsTest::abortStopsTheUpload_data()
+{
+    QTest::addColumn<bool>("inPause");
+    QTest::newRow("waiting for the reply") << false;
+    QTest::newRow("in the pause before the next frame") << true;
+}
+
 void TransferCommandsTest::abortStopsTheUpload()
 {
+    QFETCH(bool, inPause);
+    m_receiver->setReply(QByteArray(19, '\x01'));
     FakeTransferView window;
     window.texts.fill(QStringLiteral("450"));
-    // Abort once the first frame is on the line, whatever the machine's speed.
-    connect(m_receiver.get(), &FakeLine::frameReceived, m_link.get(), [this] { m_link->abort(); });
+    const auto abort = [this] { m_link->abort(); };
+    // Once the first frame is on the line, whatever the machine's speed; or once the second
+    // channel's frame dump is logged, which comes before its port opens and its pause begins.
+    if (!inPause)
+        connect(m_receiver.get(), &FakeLine::frameReceived, m_link.get(), abort);
+    int dumps = 0;
+    m_link->setDirectLog([&](const QString &) {
+        if (inPause && ++dumps == 2)
+            QTimer::singleShot(0, m_link.get(), abort);
+    });
 
     // A stopped upload is not verified either.
     runUpload(*m_link, ComNumber, window.view(), true);
 
+    // Only channels whose frame went out count as sent.
     QCOMPARE(m_receiver->frames().size(), 1);
     const QString stopped = QStringLiteral("Upload stopped after 1 of 16 channels.");
     QCOMPARE(window.statusLines.last(), stopped);
@@ -246,29 +264,6 @@ void TransferCommandsTest::receiverGetsItsPauseBetweenChannels()
                  qPrintable(QStringLiteral("frame %1 came %2 ns after the one before")
                                 .arg(i)
                                 .arg(frameTimes.at(i) - frameTimes.at(i - 1))));
-}
-
-void TransferCommandsTest::stopInThePauseSendsNothingMore()
-{
-    m_receiver->setReply(QByteArray(19, '\x01'));
-    FakeTransferView window;
-    window.texts.fill(QStringLiteral("450"));
-    // The second channel's frame dump is logged before its port opens and its pause begins:
-    // the stop lands in that pause.
-    int dumps = 0;
-    m_link->setDirectLog([&](const QString &) {
-        if (++dumps == 2)
-            QTimer::singleShot(0, m_link.get(), [this] { m_link->abort(); });
-    });
-
-    runUpload(*m_link, ComNumber, window.view());
-
-    QCOMPARE(m_receiver->frames().size(), 1);
-    const QString stopped = QStringLiteral("Upload stopped after 1 of 16 channels.");
-    QCOMPARE(window.statusLines.last(), stopped);
-    QCOMPARE(m_log->messages.last(), stopped);
-    QVERIFY(!m_link->port().isOpen());
-    QVERIFY(!m_link->isBusy());
 }
 
 QTEST_GUILESS_MAIN(TransferCommandsTest)
