@@ -9,6 +9,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <utility>
+
 namespace {
 int logPaneLineCount(const QPlainTextEdit &pane)
 {
@@ -33,6 +35,33 @@ void appendToLogPane(QPlainTextEdit &pane, const QString &text)
     QString paragraphs = text;
     paragraphs.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     pane.appendPlainText(paragraphs);
+}
+
+LogPaneWriter::LogPaneWriter(QPlainTextEdit *pane)
+    : QObject(pane)
+    , m_pane(pane)
+{
+}
+
+void LogPaneWriter::append(const QString &text)
+{
+    if (m_pending.isEmpty())
+        QMetaObject::invokeMethod(this, &LogPaneWriter::flush, Qt::QueuedConnection);
+    m_pending.append(text);
+}
+
+void LogPaneWriter::flush()
+{
+    // Taken first: a text logged while these are appended waits for the next flush.
+    const QStringList texts = std::exchange(m_pending, {});
+    for (const QString &text : texts)
+        appendToLogPane(*m_pane, text);
+}
+
+void LogPaneWriter::clear()
+{
+    m_pending.clear();
+    m_pane->clear();
 }
 
 void saveLogPane(const QPlainTextEdit &pane, const QString &path)

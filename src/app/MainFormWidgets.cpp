@@ -2,6 +2,7 @@
 // act on them are in uChProg.cpp.
 #include "app/ChannelGrid.h"
 #include "app/EditMenuKeys.h"
+#include "app/LogPane.h"
 #include "app/Logo.h"
 #include "app/PlanHistory.h"
 #include "app/PortChooser.h"
@@ -64,6 +65,7 @@ void TQuorvelRadioFreqForm::buildWidgets()
     // Every append and trim would otherwise be kept for undo: memory would grow without end
     // and Ctrl+Z would bring trimmed lines back.
     LogMemo->setUndoRedoEnabled(false);
+    m_logWriter = new LogPaneWriter(LogMemo);
     leaveMenuKeysToMenu(LogMemo);
     auto *logLayout = new QVBoxLayout(tsLog);
     logLayout->setContentsMargins(0, 0, 0, 0);

@@ -71,7 +71,7 @@ void TQuorvelRadioFreqForm::Stat(const QString &S)
 
 void TQuorvelRadioFreqForm::Log(const QString &S)
 {
-    appendToLogPane(*LogMemo, S);
+    m_logWriter->append(S);
 }
 
 int TQuorvelRadioFreqForm::selectedPortNumber() const
@@ -340,6 +340,7 @@ void TQuorvelRadioFreqForm::SaveLog1Click()
         if (path.isEmpty())
             return;
         m_logFileName = path;
+        m_logWriter->flush();
         saveLogPane(*LogMemo, path);
         Stat(QStringLiteral("Log saved to ") + path);
     });
@@ -347,7 +348,7 @@ void TQuorvelRadioFreqForm::SaveLog1Click()
 
 void TQuorvelRadioFreqForm::ClearLog1Click()
 {
-    LogMemo->clear();
+    m_logWriter->clear();
 }
 
 TransferView TQuorvelRadioFreqForm::transferView()

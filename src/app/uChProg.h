@@ -14,6 +14,7 @@ class ChannelMarks;
 class QAction;
 class QGroupBox;
 class QLabel;
+class LogPaneWriter;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -112,6 +113,7 @@ private:
     QWidget *tsFreq = nullptr;
     QWidget *tsLog = nullptr;
     QPlainTextEdit *LogMemo = nullptr;
+    LogPaneWriter *m_logWriter = nullptr;
     QGroupBox *gbControl = nullptr;
     PortChooser *cbCOM = nullptr;
     QLabel *Label1 = nullptr;

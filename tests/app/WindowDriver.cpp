@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -104,6 +105,17 @@ QString messageBoxTextOf(const std::function<void()> &action)
 QString statusText(const TQuorvelRadioFreqForm &form)
 {
     return form.findChild<QLabel *>(QStringLiteral("statusText"))->text();
+}
+
+QPlainTextEdit *logPane(const TQuorvelRadioFreqForm &form)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    return form.findChild<QPlainTextEdit *>(QStringLiteral("LogMemo"));
+}
+
+QStringList logPaneLines(const TQuorvelRadioFreqForm &form)
+{
+    return logPane(form)->toPlainText().split(QLatin1Char('\n'));
 }
 
 namespace {

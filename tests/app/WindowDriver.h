@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class QFileDialog;
 class QKeySequence;
+class QPlainTextEdit;
 class QWidget;
 class TQuorvelRadioFreqForm;
 
@@ -28,6 +30,11 @@ QString showAndDismissWarning(TQuorvelRadioFreqForm &form);
 QString messageBoxTextOf(const std::function<void()> &action);
 
 QString statusText(const TQuorvelRadioFreqForm &form);
+
+// The log pane with every line logged so far: those still waiting for the event loop are
+// appended first.
+QPlainTextEdit *logPane(const TQuorvelRadioFreqForm &form);
+QStringList logPaneLines(const TQuorvelRadioFreqForm &form);
 
 // Runs `action` from the event loop once the next transfer waits for the receiver, as a user's
 // click during the wait would.

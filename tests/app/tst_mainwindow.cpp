@@ -112,10 +112,7 @@ private Q_SLOTS:
 
 private:
     ChannelGrid *grid() const { return m_form->findChild<ChannelGrid *>(QStringLiteral("Grid")); }
-    QPlainTextEdit *logPane() const
-    {
-        return m_form->findChild<QPlainTextEdit *>(QStringLiteral("LogMemo"));
-    }
+    QPlainTextEdit *logPane() const { return ::logPane(*m_form); }
     QAction *action(const char *name) const
     {
         return m_form->findChild<QAction *>(QLatin1String(name));

@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -203,9 +202,7 @@ void TestReceiverWindow::run(const char *command)
 
 QStringList TestReceiverWindow::logLines() const
 {
-    return m_form->findChild<QPlainTextEdit *>(QStringLiteral("LogMemo"))
-        ->toPlainText()
-        .split(QLatin1Char('\n'));
+    return logPaneLines(*m_form);
 }
 
 QStringList TestReceiverWindow::recordedFrames() const

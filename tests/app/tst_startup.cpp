@@ -81,7 +81,7 @@ void TestStartup::firstStartCreatesFolderAndDefaults()
     start();
     QVERIFY(QFileInfo(QFileInfo(m_home->settingsFile()).absolutePath()).isDir());
     QCOMPARE(m_form->ChProgINIFilename, m_home->settingsFile());
-    QCOMPARE(m_form->findChild<QPlainTextEdit *>(QStringLiteral("LogMemo"))->toPlainText(),
+    QCOMPARE(logPane(*m_form)->toPlainText(),
              QStringLiteral("Reading configuration from ") + m_home->settingsFile());
     QCOMPARE(chooser()->currentText(), QStringLiteral("COM 1"));
     QCOMPARE(m_form->SettingsFN,
@@ -213,7 +213,7 @@ void TestStartup::settingsFifoStartsWithDefaultsAndSaysWhy()
     QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     start();
     QCOMPARE(chooser()->currentText(), QStringLiteral("COM 1"));
-    QCOMPARE(m_form->findChild<QPlainTextEdit *>(QStringLiteral("LogMemo"))->toPlainText(),
+    QCOMPARE(logPane(*m_form)->toPlainText(),
              QStringLiteral("Reading configuration from ") + path + u'\n' + path
                  + QStringLiteral(" is not a regular file"));
     const QString error = messageBoxTextOf([this] { m_form->close(); });

@@ -23,7 +23,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSerialPort>
@@ -529,9 +528,7 @@ void TestFaults::setTexts(const QStringList &texts)
 
 QStringList TestFaults::logLines() const
 {
-    return m_form->findChild<QPlainTextEdit *>(QStringLiteral("LogMemo"))
-        ->toPlainText()
-        .split(QLatin1Char('\n'));
+    return logPaneLines(*m_form);
 }
 
 QString TestFaults::logLineStarting(const QString &start) const
