@@ -35,6 +35,7 @@ private Q_SLOTS:
     void abortStopsTheUpload_data();
     void abortStopsTheUpload();
     void receiverGetsItsPauseBetweenChannels();
+    void lineLostInThePauseFailsThatChannelOnly();
 
 private:
     std::unique_ptr<FakeLine> m_receiver;
@@ -264,6 +265,28 @@ void TransferCommandsTest::receiverGetsItsPauseBetweenChannels()
                  qPrintable(QStringLiteral("frame %1 came %2 ns after the one before")
                                 .arg(i)
                                 .arg(frameTimes.at(i) - frameTimes.at(i - 1))));
+}
+
+void TransferCommandsTest::lineLostInThePauseFailsThatChannelOnly()
+{
+    m_receiver->setReply(QByteArray(19, '\x01'));
+    FakeTransferView window;
+    window.texts.fill(QStringLiteral("450"));
+    // The second channel's port is open and waits out its pause when the line goes.
+    int dumps = 0;
+    m_link->setDirectLog([&](const QString &) {
+        if (++dumps == 2)
+            QTimer::singleShot(0, m_receiver.get(), [this] { m_receiver->close(); });
+    });
+
+    runUpload(*m_link, ComNumber, window.view());
+
+    // Nothing is written to a port that has gone; the next channel opens it anew.
+    QCOMPARE(m_receiver->frames().size(), ChannelCount - 1);
+    QVERIFY(m_log->messages.contains(QStringLiteral("!!!!! Radio Frequency Set FAILED!")));
+    QCOMPARE(window.statusLines.last(),
+             QStringLiteral("ERROR! Unable to upload 1 of 16 channels to GPS!"));
+    QVERIFY(!m_link->port().isOpen());
 }
 
 QTEST_GUILESS_MAIN(TransferCommandsTest)
