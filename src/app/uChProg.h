@@ -11,10 +11,10 @@
 
 class ChannelGrid;
 class ChannelMarks;
+class LogPaneWriter;
 class QAction;
 class QGroupBox;
 class QLabel;
-class LogPaneWriter;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;

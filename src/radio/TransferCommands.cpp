@@ -4,7 +4,6 @@
 #include "radio/ReceiverLink.h"
 #include "radio/UploadCheck.h"
 #include "support/uGenericLogger.h"
-#include "support/uUtility.h"
 
 namespace {
 constexpr double PauseBetweenChannels = 0.025; // seconds
