@@ -1,18 +1,11 @@
 #include "PlanComparison.h"
 
 #include "radio/ReceiverProtocol.h"
+#include "radio/UploadCheck.h"
 
 #include <optional>
 
 namespace {
-std::optional<quint16> tableCode(const QString &text)
-{
-    const Decimal value = frequencyValue(text);
-    if (!isValidFrequency(value))
-        return std::nullopt;
-    return frequencyCode(value);
-}
-
 QString codeText(const std::optional<quint16> &code)
 {
     return code ? frequencyText(codeToFrequency(*code)) : QStringLiteral("not set");
@@ -23,7 +16,8 @@ QList<ChannelDifference> comparePlan(const ChannelTexts &table, const QVector<De
 {
     QList<ChannelDifference> differences;
     for (int channel = 0; channel < ChannelCount && channel < receiver.size(); ++channel) {
-        const std::optional<quint16> planned = tableCode(table[channel]);
+        // What an upload would send for the cell.
+        const std::optional<quint16> planned = checkCell(table[channel]).code;
         // A read frequency is a code / 80 exactly; code 0 gives none.
         const std::optional<quint16> held = frequencyCode(receiver.at(channel));
         if (planned == held)

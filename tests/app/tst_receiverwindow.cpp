@@ -303,12 +303,8 @@ void TestReceiverWindow::downloadIsOneUndoStepAfterTypingDuringWait()
     auto *redo = m_form->findChild<QAction *>(QStringLiteral("Redo1"));
     const QString typed = QStringLiteral("455.5000");
     duringNextTransfer(*m_form, [&] {
-        grid()->setCurrentChannel(3);
-        auto *editor = qobject_cast<QLineEdit *>(grid()->indexWidget(grid()->currentIndex()));
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, typed);
-        QTest::keyClick(editor, Qt::Key_Return);
+        typeUnconfirmed(3, typed);
+        QTest::keyClick(cellEditor(), Qt::Key_Return);
     });
 
     run("Download1");
@@ -452,12 +448,8 @@ void TestReceiverWindow::receiverGoneMidReplyKeepsWindowResponsive()
     bool ranDuringWait = false;
     duringNextTransfer(*m_form, [&] {
         ranDuringWait = m_form->link().port().isOpen();
-        grid()->setCurrentChannel(3);
-        auto *editor = qobject_cast<QLineEdit *>(grid()->indexWidget(grid()->currentIndex()));
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, typed);
-        QTest::keyClick(editor, Qt::Key_Return);
+        typeUnconfirmed(3, typed);
+        QTest::keyClick(cellEditor(), Qt::Key_Return);
     });
 
     run("Download1");

@@ -59,6 +59,23 @@ QStringList entriesBelow(const QString &path)
     entries.sort();
     return entries;
 }
+
+// The message of the ConversionError that StrToFloatPlain throws for `text`; empty when it
+// throws none.
+QString conversionErrorOf(const QString &text)
+{
+    try {
+        StrToFloatPlain(text);
+    } catch (const ConversionError &error) {
+        return error.message();
+    }
+    return QString();
+}
+
+QString notAFloatMessage(const QString &quoted)
+{
+    return QLatin1Char('\'') + quoted + QStringLiteral("' is not a valid floating point value");
+}
 } // namespace
 
 class TestUtility : public QObject
@@ -312,14 +329,7 @@ void TestUtility::strToFloatPlainRejects()
     QFETCH(QString, text);
     QFETCH(QString, shown);
     const ScopedLocale guard(locale);
-    try {
-        StrToFloatPlain(text);
-        QFAIL("no ConversionError");
-    } catch (const ConversionError &error) {
-        QCOMPARE(error.message(),
-                 QLatin1Char('\'') + shown
-                     + QStringLiteral("' is not a valid floating point value"));
-    }
+    QCOMPARE(conversionErrorOf(text), notAFloatMessage(shown));
 }
 
 void TestUtility::strToFloatPlainFollowsLocaleOfTheMoment()
@@ -352,14 +362,7 @@ void TestUtility::conversionErrorQuotesAtMost40Characters()
     QFETCH(QString, text);
     QFETCH(QString, quoted);
     const ScopedLocale guard(pointLocale());
-    try {
-        StrToFloatPlain(text);
-        QFAIL("no ConversionError");
-    } catch (const ConversionError &error) {
-        QCOMPARE(error.message(),
-                 QLatin1Char('\'') + quoted
-                     + QStringLiteral("' is not a valid floating point value"));
-    }
+    QCOMPARE(conversionErrorOf(text), notAFloatMessage(quoted));
 }
 
 void TestUtility::numbersInEveryLocale_data()
