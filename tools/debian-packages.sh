@@ -1,7 +1,7 @@
 # Sourced by run.sh, test.sh and package.sh: installs the Debian packages the build needs when missing.
 BUILD_PACKAGES=(g++ ninja-build cmake qt6-base-dev qt6-serialport-dev libgl1-mesa-dev
     fonts-dejavu-core)
-TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick openbox)
+TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick openbox xclip poppler-utils)
 # The sanitizer build of ./test.sh --sanitize.
 SANITIZE_PACKAGES=(clang libclang-rt-dev)
 # CPack's dependency scan needs dpkg-shlibdeps (dpkg-dev) and file; the rest check the package.

@@ -12,7 +12,8 @@ if [ -d "${1:?build folder or program}" ]; then
     program="$build/src/app/QuorvelRadioFreq"
     simulator="$build/tools/receiver-sim/receiver-sim"
     shots="$build/screenshots"
-    checks+=(check_upload_key_from_cell_editor check_menu_keys check_stop_key)
+    checks+=(check_upload_key_from_cell_editor check_menu_keys check_stop_key
+        check_paste_from_x_clipboard)
 else
     program=$(realpath "$1")
     shots=$(realpath -m "${2:?screenshot folder}")
@@ -104,6 +105,32 @@ check_upload_key_from_cell_editor() {
     program_close
     kill "$sim_pid"
     wait "$sim_pid" || true
+}
+
+# Three lines put on the X clipboard by another program, a click on CH 02, Ctrl+V from the cell
+# editor, Ctrl+S: the saved list holds them in CH 02 to CH 04.
+check_paste_from_x_clipboard() {
+    export LC_ALL=C # a point as the decimal separator
+    local list="$SESSION_DIR/pasted.frq"
+    rm -f "$SETTINGS" "$list"
+    printf '461.025\n462.5\n463.0125\n' | xclip -selection clipboard -quiet 2>/dev/null &
+    started $!
+    program_start "$program"
+    # The frequency cell of CH 02: below the menu bar, the tabs and two rows.
+    xdotool mousemove --window "$MAIN_WINDOW" 128 116 click 1
+    send_keys ctrl+v
+    send_keys ctrl+s
+    local dialog
+    dialog=$(find_window '^Save to Frequency List File$') || fail "no save dialog appeared"
+    xdotool windowactivate --sync "$dialog" key --clearmodifiers ctrl+a
+    type_text "$list"
+    xdotool key Return
+    wait_for 10 test -s "$list" || fail "nothing was saved to $list"
+    local expected
+    expected=$(printf '2 461.0250\r\n3 462.5000\r\n4 463.0125\r\n' | od -An -tx1)
+    [ "$(od -An -tx1 "$list")" = "$expected" ] \
+        || fail "the saved list holds $(tr -d '\r' <"$list" | tr '\n' ' ')"
+    program_close
 }
 
 # Every menu key from the cell editor and the log pane, with X11's key bindings.

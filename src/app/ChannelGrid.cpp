@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 constexpr int RowHeight = 20;
 constexpr int LabelWidth = 64;
@@ -94,6 +96,24 @@ void ChannelGrid::setTexts(const ChannelTexts &texts)
     for (int channel = 0; channel < ChannelCount; ++channel)
         setChannelText(channel, texts[channel]);
     showEditor();
+}
+
+QList<int> ChannelGrid::selectedChannels() const
+{
+    QList<int> channels;
+    for (const QModelIndex &index : selectionModel()->selectedIndexes()) {
+        if (index.column() == FrequencyColumn)
+            channels << index.row();
+    }
+    if (channels.isEmpty())
+        channels << currentChannel();
+    std::sort(channels.begin(), channels.end());
+    return channels;
+}
+
+QLineEdit *ChannelGrid::currentEditor() const
+{
+    return editorOf(currentChannel());
 }
 
 int ChannelGrid::currentChannel() const

@@ -27,6 +27,11 @@ public:
     ChannelTexts texts() const;
     void setTexts(const ChannelTexts &texts);
 
+    // The channels of the selected range, in order; the current one when none is selected.
+    QList<int> selectedChannels() const;
+    // The cell editor open on the current cell, if any.
+    QLineEdit *currentEditor() const;
+
     int currentChannel() const;
     void setCurrentChannel(int channel);
 

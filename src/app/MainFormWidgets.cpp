@@ -147,6 +147,8 @@ void TQuorvelRadioFreqForm::buildMenus()
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     m_history->bindActions(undo, redo);
     edit->addSeparator();
+    buildClipboardCommands(edit);
+    edit->addSeparator();
     addCommand(edit, QStringLiteral("Move &Up"), QKeySequence(Qt::Key_F2),
                &TQuorvelRadioFreqForm::MoveUp1Click, QStringLiteral("MoveUp1"));
     addCommand(edit, QStringLiteral("Move &Down"), QKeySequence(Qt::Key_F3),

@@ -15,6 +15,7 @@ class LogPaneWriter;
 class QAction;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -75,6 +76,10 @@ public Q_SLOTS:
     void ClearLog1Click();
     void Verify1Click();
     void Stop1Click();
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void SelectAll1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -92,6 +97,10 @@ private:
     QAction *addCommand(QMenu *menu, const QString &caption, const QKeySequence &shortcut,
                         void (TQuorvelRadioFreqForm::*command)(), const QString &name);
     void editChannels(const QString &name, const std::function<int(ChannelTexts &, int)> &edit);
+    void buildClipboardCommands(QMenu *edit);
+    // The cell editor when the copy and cut keys are for its own selected text.
+    QLineEdit *editorWithSelectedText() const;
+    void copySelectedChannels();
     TransferView transferView();
     void setTransferBusy(bool busy);
     QSize frameExtra() const;

@@ -252,6 +252,14 @@ void TestMainWindow::menuItems_data()
                           << "Undo" << QKeySequence(QStringLiteral("Ctrl+Z"));
     QTest::newRow("redo") << "Redo1"
                           << "Redo" << QKeySequence(QStringLiteral("Ctrl+Y"));
+    QTest::newRow("cut") << "Cut1"
+                         << "Cu&t" << QKeySequence(QStringLiteral("Ctrl+X"));
+    QTest::newRow("copy") << "Copy1"
+                          << "Co&py" << QKeySequence(QStringLiteral("Ctrl+C"));
+    QTest::newRow("paste") << "Paste1"
+                           << "Pa&ste" << QKeySequence(QStringLiteral("Ctrl+V"));
+    QTest::newRow("select all") << "SelectAll1"
+                                << "Select &All" << QKeySequence(QStringLiteral("Ctrl+A"));
     QTest::newRow("save log") << "SaveLog1"
                               << "Save &Log..." << QKeySequence();
     QTest::newRow("clear log") << "ClearLog1"
@@ -812,6 +820,8 @@ void TestMainWindow::menusHoldUndoRedoAndLogItems()
                           QStringLiteral("Save &Log..."), QStringLiteral("E&xit")}));
     QCOMPARE(menuTexts(m_form->findChild<QMenu *>(QStringLiteral("Edit1"))),
              QStringList({QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("-"),
+                          QStringLiteral("Cu&t"), QStringLiteral("Co&py"), QStringLiteral("Pa&ste"),
+                          QStringLiteral("Select &All"), QStringLiteral("-"),
                           QStringLiteral("Move &Up"), QStringLiteral("Move &Down"),
                           QStringLiteral("&Clear All"), QStringLiteral("&Insert Line"),
                           QStringLiteral("D&elete Line"), QStringLiteral("&USA Standard"),

@@ -1,0 +1,101 @@
+// Cut, Copy, Paste and Select All: cells go to and come from the clipboard as lines of plain
+// text, so a column moves between the table and a spreadsheet. In the cell editor and the log
+// pane the same keys act on their own text, as everywhere else.
+#include "app/ChannelGrid.h"
+#include "app/CommandGuard.h"
+#include "app/uChProg.h"
+#include "channels/ClipboardText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+void TQuorvelRadioFreqForm::buildClipboardCommands(QMenu *edit)
+{
+    // "&C" is Clear All's.
+    addCommand(edit, QStringLiteral("Cu&t"), QKeySequence::Cut, &TQuorvelRadioFreqForm::Cut1Click,
+               QStringLiteral("Cut1"));
+    addCommand(edit, QStringLiteral("Co&py"), QKeySequence::Copy,
+               &TQuorvelRadioFreqForm::Copy1Click, QStringLiteral("Copy1"));
+    addCommand(edit, QStringLiteral("Pa&ste"), QKeySequence::Paste,
+               &TQuorvelRadioFreqForm::Paste1Click, QStringLiteral("Paste1"));
+    addCommand(edit, QStringLiteral("Select &All"), QKeySequence::SelectAll,
+               &TQuorvelRadioFreqForm::SelectAll1Click, QStringLiteral("SelectAll1"));
+}
+
+QLineEdit *TQuorvelRadioFreqForm::editorWithSelectedText() const
+{
+    QLineEdit *editor = Grid->currentEditor();
+    const bool oneCell = Grid->selectedChannels().size() == 1;
+    return oneCell && editor && editor->hasSelectedText() ? editor : nullptr;
+}
+
+void TQuorvelRadioFreqForm::copySelectedChannels()
+{
+    QStringList cellTexts;
+    for (int channel : Grid->selectedChannels())
+        cellTexts << Grid->channelText(channel);
+    QGuiApplication::clipboard()->setText(copiedCellsText(cellTexts));
+}
+
+void TQuorvelRadioFreqForm::Copy1Click()
+{
+    if (LogMemo->hasFocus())
+        LogMemo->copy();
+    else if (QLineEdit *editor = editorWithSelectedText())
+        editor->copy();
+    else
+        copySelectedChannels();
+}
+
+void TQuorvelRadioFreqForm::Cut1Click()
+{
+    if (LogMemo->hasFocus()) {
+        LogMemo->cut();
+        return;
+    }
+    if (QLineEdit *editor = editorWithSelectedText()) {
+        editor->cut();
+        return;
+    }
+    copySelectedChannels();
+    const QList<int> channels = Grid->selectedChannels();
+    editChannels(QStringLiteral("Cut"), [&channels](ChannelTexts &texts, int current) {
+        for (int channel : channels)
+            texts[channel].clear();
+        return current;
+    });
+}
+
+void TQuorvelRadioFreqForm::Paste1Click()
+{
+    if (LogMemo->hasFocus()) {
+        LogMemo->paste();
+        return;
+    }
+    const QString text = QGuiApplication::clipboard()->text();
+    QLineEdit *editor = Grid->currentEditor();
+    if (editor && !holdsLineBreak(text)) {
+        editor->paste();
+        return;
+    }
+    const PastedFrequencies pasted = readPastedText(text);
+    int count = 0;
+    editChannels(QStringLiteral("Paste"), [&pasted, &count](ChannelTexts &texts, int current) {
+        for (; count < pasted.frequencies.size() && current + count < ChannelCount; ++count)
+            texts[current + count] = pasted.frequencies.at(count);
+        return current;
+    });
+    Stat(pasteStatusText(count, int(pasted.frequencies.size()), pasted.linesWithout));
+}
+
+void TQuorvelRadioFreqForm::SelectAll1Click()
+{
+    if (LogMemo->hasFocus())
+        LogMemo->selectAll();
+    else
+        Grid->selectAll();
+}
