@@ -130,6 +130,7 @@ void TQuorvelRadioFreqForm::buildMenus()
     file->setObjectName(QStringLiteral("File1"));
     addCommand(file, QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
                &TQuorvelRadioFreqForm::Open1Click, QStringLiteral("Open1"));
+    buildRecentPlansMenu(file);
     addCommand(file, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
                &TQuorvelRadioFreqForm::Save1Click, QStringLiteral("Save1"));
     addCommand(file, QStringLiteral("Save &Log..."), QKeySequence(),

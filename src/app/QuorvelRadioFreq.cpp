@@ -1,6 +1,8 @@
+#include "app/ProgramArguments.h"
 #include "app/uChProg.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -20,5 +22,10 @@ int main(int argc, char *argv[])
 
     TQuorvelRadioFreqForm QuorvelRadioFreqForm;
     QuorvelRadioFreqForm.show();
+    // Once the window is up, after the start-up warning, as if the user had opened it.
+    if (const QString plan = planFileArgument(QApplication::arguments()); !plan.isEmpty())
+        QTimer::singleShot(0, &QuorvelRadioFreqForm, [&QuorvelRadioFreqForm, plan] {
+            QuorvelRadioFreqForm.openPlanFile(plan);
+        });
     return application.exec();
 }

@@ -47,6 +47,7 @@ TQuorvelRadioFreqForm::TQuorvelRadioFreqForm(QWidget *parent)
     setObjectName(QStringLiteral("QuorvelRadioFreqForm"));
     buildWidgets();
     buildMenus();
+    acceptPlanFileDrops();
     m_link->setDirectLog([this](const QString &text) { Log(text); });
     m_link->setDeviceResolver([this](int comNumber) { return m_portMap.deviceFor(comNumber); });
     setSerialPortLister(std::make_shared<SystemSerialPorts>());
@@ -148,6 +149,7 @@ void TQuorvelRadioFreqForm::readSettings()
     SettingsFN = ini.ReadString(OptionsSection, QStringLiteral("SettingsFN"),
                                 GetMyDocumentsFolder() + QStringLiteral("QuorvelRadioFreq.frq"));
     readTransferOptions(ini);
+    m_recentPlans.read(ini.contents());
 }
 
 void TQuorvelRadioFreqForm::FormClose()
@@ -161,6 +163,7 @@ void TQuorvelRadioFreqForm::FormClose()
     ini.WriteInteger(OptionsSection, QStringLiteral("COMPort"), selectedPortNumber());
     ini.WriteString(OptionsSection, QStringLiteral("SettingsFN"), SettingsFN);
     writeTransferOptions(ini);
+    m_recentPlans.write(ini);
 }
 
 QSize TQuorvelRadioFreqForm::frameExtra() const
@@ -230,23 +233,8 @@ void TQuorvelRadioFreqForm::Open1Click()
 {
     runCommand(this, [this] {
         const QString path = askFrequencyListToOpen(this, SettingsFN);
-        if (path.isEmpty())
-            return;
-        SettingsFN = path;
-        Stat(QStringLiteral("Read frequencies from ") + path);
-        // Channels read before a bad line keep their new texts, so the table is updated
-        // whether or not the whole file could be read.
-        m_history->record(QStringLiteral("Open"), [this, &path] {
-            ChannelTexts texts = Grid->texts();
-            try {
-                loadFrequencyListFile(path, texts);
-            } catch (...) {
-                Grid->setTexts(texts);
-                throw;
-            }
-            Grid->setTexts(texts);
-        });
-        Stat(QStringLiteral("Frequencies read from file ") + path);
+        if (!path.isEmpty())
+            openFrequencyList(path);
     });
 }
 
@@ -259,6 +247,7 @@ void TQuorvelRadioFreqForm::Save1Click()
         SettingsFN = path;
         Grid->commitEditor();
         saveFrequencyListFile(path, Grid->texts());
+        m_recentPlans.add(path);
         Grid->showEditor();
         Stat(QStringLiteral("Frequency list saved to ") + path);
     });

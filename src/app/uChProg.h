@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RecentPlans.h"
 #include "channels/ChannelPlan.h"
 #include "radio/PortMap.h"
 
@@ -20,6 +21,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QUrl;
 class PlanHistory;
 class PortChooser;
 class PortsDialog;
@@ -50,6 +52,10 @@ public:
 
     // Where the chooser and the Ports dialog learn which serial ports are present.
     void setSerialPortLister(std::shared_ptr<const SerialPortLister> lister);
+
+    // Opens a plan file named from outside the window (the program's argument) as File > Open
+    // opens the file chosen in its dialog.
+    void openPlanFile(const QString &path);
 
     // The show sequence runs once, before the window is first displayed.
     void setVisible(bool visible) override;
@@ -98,6 +104,14 @@ private:
                         void (TQuorvelRadioFreqForm::*command)(), const QString &name);
     void editChannels(const QString &name, const std::function<int(ChannelTexts &, int)> &edit);
     void buildClipboardCommands(QMenu *edit);
+    // File > Open after its dialog; a dropped file, a recent plan and the program's argument
+    // are opened the same way.
+    void openFrequencyList(const QString &path);
+    void acceptPlanFileDrops();
+    void dropPlanFiles(const QList<QUrl> &urls);
+    void buildRecentPlansMenu(QMenu *file);
+    void fillRecentPlansMenu();
+    void openRecentPlan(const QString &path);
     // The cell editor when the copy and cut keys are for its own selected text.
     QLineEdit *editorWithSelectedText() const;
     void copySelectedChannels();
@@ -140,6 +154,8 @@ private:
     QAction *Stop1 = nullptr;
     TransferIndicator *m_transferIndicator = nullptr;
     ChannelMarks *m_channelMarks = nullptr;
+    RecentPlans m_recentPlans;
+    QMenu *m_recentPlansMenu = nullptr;
 
     std::shared_ptr<const SerialPortLister> m_portLister;
     PortMap m_portMap;
