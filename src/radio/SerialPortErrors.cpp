@@ -1,11 +1,11 @@
 #include "SerialPortErrors.h"
 
-QString openFailureCause(QSerialPort::SerialPortError error)
+QString openFailureCause(SerialLine::SerialPortError error)
 {
     switch (error) {
-    case QSerialPort::DeviceNotFoundError:
+    case SerialLine::DeviceNotFoundError:
         return QStringLiteral("the device does not exist");
-    case QSerialPort::PermissionError:
+    case SerialLine::PermissionError:
 #ifdef Q_OS_WIN
         return QStringLiteral("the port is in use by another program or access is denied");
 #else
@@ -17,28 +17,28 @@ QString openFailureCause(QSerialPort::SerialPortError error)
     }
 }
 
-std::optional<QString> linkFailureCause(QSerialPort::SerialPortError error)
+std::optional<QString> linkFailureCause(SerialLine::SerialPortError error)
 {
     switch (error) {
-    case QSerialPort::NoError:
-    case QSerialPort::TimeoutError:
-    case QSerialPort::NotOpenError:
+    case SerialLine::NoError:
+    case SerialLine::TimeoutError:
+    case SerialLine::NotOpenError:
         return std::nullopt;
-    case QSerialPort::ResourceError:
+    case SerialLine::ResourceError:
         return QStringLiteral("the device became unavailable (was the adapter unplugged?)");
-    case QSerialPort::ReadError:
+    case SerialLine::ReadError:
         return QStringLiteral("reading failed");
-    case QSerialPort::WriteError:
+    case SerialLine::WriteError:
         return QStringLiteral("writing failed");
-    case QSerialPort::PermissionError:
+    case SerialLine::PermissionError:
         return QStringLiteral("access to the device was lost (was the adapter unplugged?)");
-    case QSerialPort::DeviceNotFoundError:
+    case SerialLine::DeviceNotFoundError:
         return QStringLiteral("the device is gone (was the adapter unplugged?)");
-    case QSerialPort::OpenError:
+    case SerialLine::OpenError:
         return QStringLiteral("the port was opened a second time");
-    case QSerialPort::UnsupportedOperationError:
+    case SerialLine::UnsupportedOperationError:
         return QStringLiteral("the device refused an operation");
-    case QSerialPort::UnknownError:
+    case SerialLine::UnknownError:
         break;
     }
     return QStringLiteral("the device reported an unknown error (was the adapter unplugged?)");

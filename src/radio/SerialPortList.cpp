@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSerialPortInfo>
 
 #include <tuple>
 
@@ -14,15 +13,6 @@ QString canonicalPath(const QString &path)
 #else
     return QFileInfo(path).canonicalFilePath();
 #endif
-}
-
-QString usbId(const QSerialPortInfo &info)
-{
-    if (!info.hasVendorIdentifier() || !info.hasProductIdentifier())
-        return QString();
-    return QStringLiteral("%1:%2")
-        .arg(info.vendorIdentifier(), 4, 16, QLatin1Char('0'))
-        .arg(info.productIdentifier(), 4, 16, QLatin1Char('0'));
 }
 } // namespace
 
@@ -44,29 +34,6 @@ bool SerialPortDescription::operator==(const SerialPortDescription &other) const
                         port.owningGroup);
     };
     return fields(*this) == fields(other);
-}
-
-QList<SerialPortDescription> SystemSerialPorts::ports() const
-{
-    QList<SerialPortDescription> ports;
-    const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &info : infos) {
-        SerialPortDescription port;
-#ifdef Q_OS_WIN
-        port.device = info.portName(); // QSerialPort opens COMn by its name
-#else
-        port.device = info.systemLocation();
-#endif
-        port.portName = info.portName();
-        port.description = info.description();
-        port.manufacturer = info.manufacturer();
-        port.serialNumber = info.serialNumber();
-        port.usbId = usbId(info);
-        port.stablePath = stableDevicePath(port.device);
-        checkAccess(port);
-        ports.append(port);
-    }
-    return ports;
 }
 
 QString stableDevicePath(const QString &device, const QString &byIdFolder)

@@ -31,7 +31,8 @@ public:
     virtual QList<SerialPortDescription> ports() const = 0;
 };
 
-// The ports QSerialPortInfo reports, with their stable paths and access.
+// The ports the system reports (QSerialPortInfo; on Windows the registry and SetupAPI), with
+// their stable paths and access.
 class SystemSerialPorts : public SerialPortLister
 {
 public:

@@ -6,9 +6,10 @@
 
 #include <QDeadlineTimer>
 #include <QScopedValueRollback>
-#include <QThread>
 
 #ifndef Q_OS_WIN
+#include <QThread>
+
 #include <poll.h>
 #endif
 
@@ -18,11 +19,10 @@ constexpr int DrainLimitMs = 100;
 
 // Whether the other end of the line has gone: a pulled adapter or a closed pseudo-terminal.
 // QSerialPort then reports a read error whose system text is stale.
-bool lineHungUp(const QSerialPort &port)
+bool lineHungUp(const SerialLine &port)
 {
 #ifdef Q_OS_WIN
-    Q_UNUSED(port);
-    return false;
+    return port.lineHungUp();
 #else
     pollfd line {int(port.handle()), POLLIN, 0};
     return ::poll(&line, 1, 0) > 0 && (line.revents & POLLHUP) != 0;
@@ -33,13 +33,15 @@ bool lineHungUp(const QSerialPort &port)
 TComPort::TComPort(QObject *parent)
     : QObject(parent)
 {
+#ifndef Q_OS_WIN // WinSerialLine always opens with these settings
     m_port.setBaudRate(QSerialPort::Baud9600);
     m_port.setDataBits(QSerialPort::Data8);
     m_port.setParity(QSerialPort::NoParity);
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
-    connect(&m_port, &QSerialPort::readyRead, this, &TComPort::announceWaitingBytes);
-    connect(&m_port, &QSerialPort::errorOccurred, this, &TComPort::handleError);
+#endif
+    connect(&m_port, &SerialLine::readyRead, this, &TComPort::announceWaitingBytes);
+    connect(&m_port, &SerialLine::errorOccurred, this, &TComPort::handleError);
 }
 
 TComPort::~TComPort()
@@ -85,7 +87,7 @@ bool TComPort::openSerialLine(const QString &device)
     m_port.setRequestToSend(true);
     // Bytes that waited for the port belong to no command of ours: a late reply to an earlier
     // command would be taken for the reply to the next one.
-    m_port.clear(QSerialPort::Input);
+    m_port.clear(SerialLine::Input);
     m_port.clearError();
     return isOpen();
 }
@@ -110,8 +112,11 @@ void TComPort::close()
     const QScopedValueRollback<bool> closing(m_closing, true);
     if (m_line == &m_port) {
         // A frame written just before must not be lost: flush() hands the bytes to the system,
-        // but on some systems only starts the write, which close() would cancel.
+        // but on some systems only starts the write, which close() would cancel. WinSerialLine
+        // starts each write at once.
+#ifndef Q_OS_WIN
         m_port.flush();
+#endif
         const QDeadlineTimer deadline(DrainLimitMs);
         while (m_port.isOpen() && m_port.bytesToWrite() > 0 && !deadline.hasExpired()) {
             if (!m_port.waitForBytesWritten(int(deadline.remainingTime())))
@@ -134,6 +139,7 @@ void TComPort::PutString(const QByteArray &bytes)
     if (line.write(bytes) != bytes.size())
         throw SerialError(QStringLiteral("Unable to write to COM %1 (%2): %3.")
                               .arg(QString::number(m_comNumber), m_openDevice, line.errorString()));
+#ifndef Q_OS_WIN // WinSerialLine hands the bytes to the system as they are written
     // Hand the bytes to the system now rather than on the next pass of the event loop, which
     // may first repaint the window: the receiver's answer starts that much sooner.
     if (m_line == &m_port) {
@@ -142,6 +148,7 @@ void TComPort::PutString(const QByteArray &bytes)
         // thread; that repaint then cost the receiver a millisecond or two before it saw them.
         QThread::yieldCurrentThread();
     }
+#endif
 }
 
 qint64 TComPort::GetBlock(char *buffer, qint64 count)
@@ -163,7 +170,7 @@ void TComPort::announceWaitingBytes()
     }
 }
 
-void TComPort::handleError(QSerialPort::SerialPortError error)
+void TComPort::handleError(SerialLine::SerialPortError error)
 {
     if (m_opening || !m_port.isOpen())
         return;

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "radio/SerialLine.h"
+
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
 
 #include <functional>
 
-// The serial port towards the receiver: a thin layer over QSerialPort with the operations the
-// receiver commands rely on. 9600 baud, 8 data bits, no parity, 1 stop bit, no flow control.
-// It opens only when asked to; data-available notices arrive on the thread that owns it.
+// The serial port towards the receiver: a thin layer over QSerialPort (on Windows over our own
+// WinSerialLine) with the operations the receiver commands rely on. 9600 baud, 8 data bits, no
+// parity, 1 stop bit, no flow control. It opens only when asked to; data-available notices arrive
+// on the thread that owns it.
 class TComPort : public QObject
 {
     Q_OBJECT
@@ -61,9 +63,9 @@ private:
     bool openSerialLine(const QString &device);
     bool openStandIn(const QString &device);
     void announceWaitingBytes();
-    void handleError(QSerialPort::SerialPortError error);
+    void handleError(SerialLine::SerialPortError error);
 
-    QSerialPort m_port;
+    SerialLine m_port;
     LineOpener m_lineOpener;
     QIODevice *m_line = nullptr; // the open line: m_port or a stand-in
     QMetaObject::Connection m_standInNotice;

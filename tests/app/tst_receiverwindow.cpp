@@ -6,6 +6,7 @@
 #include "app/ChannelGrid.h"
 #include "app/uChProg.h"
 #include "radio/ReceiverLink.h"
+#include "radio/TComPort.h"
 #include "radio/TransferCommands.h"
 
 #include <QAction>
@@ -14,7 +15,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSerialPort>
 #include <QTimer>
 #include <QtTest>
 
@@ -485,13 +485,13 @@ void TestReceiverWindow::portThatDoesNotOpenIsNamedInLog()
 {
     QFETCH(bool, inUse);
     QFETCH(QString, why);
-    QSerialPort holder;
+    TComPort holder; // another program's hold on the port
     QString device;
     if (inUse) {
         QVERIFY(startReceiver({}));
         device = m_receiver->devicePath();
-        holder.setPortName(device);
-        QVERIFY(holder.open(QIODevice::ReadWrite));
+        holder.setDeviceResolver([&](int) { return device; });
+        QVERIFY(holder.open());
     } else {
         device = m_home->path() + QStringLiteral("/no-such-device");
         QVERIFY(openWindowOn(device));

@@ -2,6 +2,7 @@
 #include "radio/PortMap.h"
 #include "radio/PortTexts.h"
 #include "radio/SerialPortList.h"
+#include "radio/WindowsDeviceIds.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,10 @@ private Q_SLOTS:
     void adviceForAForbiddenPort_data();
     void adviceForAForbiddenPort();
     void systemListingRuns();
+    void windowsDeviceIds_data();
+    void windowsDeviceIds();
+    void windowsFriendlyName_data();
+    void windowsFriendlyName();
 };
 
 void SerialPortsTest::deviceOfEachPortNumber_data()
@@ -217,6 +222,54 @@ void SerialPortsTest::systemListingRuns()
         QVERIFY2(port.stablePath.isEmpty() || port.isOpenedBy(port.stablePath),
                  qPrintable(port.stablePath));
     }
+}
+
+void SerialPortsTest::windowsDeviceIds_data()
+{
+    QTest::addColumn<QString>("instanceId");
+    QTest::addColumn<QString>("usbId");
+    QTest::addColumn<QString>("serialNumber");
+    QTest::newRow("USB device with a serial number")
+        << QStringLiteral("USB\\VID_2341&PID_0043\\85736323838351F0C1A1")
+        << QStringLiteral("2341:0043") << QStringLiteral("85736323838351F0C1A1");
+    QTest::newRow("FTDI's driver") << QStringLiteral("FTDIBUS\\VID_0403+PID_6001+A50285BIA\\0000")
+                                   << QStringLiteral("0403:6001") << QStringLiteral("A50285BIA");
+    QTest::newRow("serial number made up by Windows")
+        << QStringLiteral("USB\\VID_10C4&PID_EA60\\5&1A2B3C4D&0&2") << QStringLiteral("10c4:ea60")
+        << QString();
+    QTest::newRow("interface of a composite device")
+        << QStringLiteral("USB\\VID_1546&PID_01A8&MI_00\\6&2F7E1C2&0&0000")
+        << QStringLiteral("1546:01a8") << QString();
+    QTest::newRow("built-in port") << QStringLiteral("ACPI\\PNP0501\\1") << QString() << QString();
+    QTest::newRow("nothing") << QString() << QString() << QString();
+}
+
+void SerialPortsTest::windowsDeviceIds()
+{
+    QFETCH(QString, instanceId);
+    QFETCH(QString, usbId);
+    QFETCH(QString, serialNumber);
+    QCOMPARE(usbIdOfDeviceId(instanceId), usbId);
+    QCOMPARE(usbSerialNumberOfInstanceId(instanceId), serialNumber);
+}
+
+void SerialPortsTest::windowsFriendlyName_data()
+{
+    QTest::addColumn<QString>("friendlyName");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("port name added by Windows")
+        << QStringLiteral("USB Serial Port (COM3)") << QStringLiteral("USB Serial Port");
+    QTest::newRow("another port's name kept")
+        << QStringLiteral("USB Serial Port (COM13)") << QStringLiteral("USB Serial Port (COM13)");
+    QTest::newRow("no port name") << QStringLiteral("Communications Port")
+                                  << QStringLiteral("Communications Port");
+}
+
+void SerialPortsTest::windowsFriendlyName()
+{
+    QFETCH(QString, friendlyName);
+    QFETCH(QString, description);
+    QCOMPARE(descriptionOfFriendlyName(friendlyName, QStringLiteral("COM3")), description);
 }
 
 QTEST_GUILESS_MAIN(SerialPortsTest)

@@ -1,0 +1,33 @@
+#include "radio/SerialPortList.h"
+
+#include <QSerialPortInfo>
+
+namespace {
+QString usbId(const QSerialPortInfo &info)
+{
+    if (!info.hasVendorIdentifier() || !info.hasProductIdentifier())
+        return QString();
+    return QStringLiteral("%1:%2")
+        .arg(info.vendorIdentifier(), 4, 16, QLatin1Char('0'))
+        .arg(info.productIdentifier(), 4, 16, QLatin1Char('0'));
+}
+} // namespace
+
+QList<SerialPortDescription> SystemSerialPorts::ports() const
+{
+    QList<SerialPortDescription> ports;
+    const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &info : infos) {
+        SerialPortDescription port;
+        port.device = info.systemLocation();
+        port.portName = info.portName();
+        port.description = info.description();
+        port.manufacturer = info.manufacturer();
+        port.serialNumber = info.serialNumber();
+        port.usbId = usbId(info);
+        port.stablePath = stableDevicePath(port.device);
+        checkAccess(port);
+        ports.append(port);
+    }
+    return ports;
+}
