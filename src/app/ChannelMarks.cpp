@@ -1,7 +1,7 @@
 #include "ChannelMarks.h"
 
 #include "app/ChannelGrid.h"
-#include "radio/UploadCheck.h"
+#include "channels/UploadPlan.h"
 
 namespace {
 const QColor NotSentColour(255, 196, 128);

@@ -1,5 +1,6 @@
 // The window's side of a transfer a user can watch, stop and verify: the Verify and Stop
 // commands, the progress in the status bar and the marks in the table.
+#include "app/ChannelGrid.h"
 #include "app/ChannelMarks.h"
 #include "app/CommandGuard.h"
 #include "app/TransferIndicator.h"
@@ -55,7 +56,9 @@ void TQuorvelRadioFreqForm::showTransferIn(TransferView &view)
 
 void TQuorvelRadioFreqForm::Verify1Click()
 {
-    runCommand(this, [this] { runVerify(*m_link, selectedPortNumber(), transferView()); });
+    runCommand(this, [this] {
+        runVerify(*m_link, selectedPortNumber(), UploadPlan(Grid->texts()), transferView());
+    });
 }
 
 void TQuorvelRadioFreqForm::Stop1Click()

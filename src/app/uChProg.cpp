@@ -343,7 +343,6 @@ void TQuorvelRadioFreqForm::ClearLog1Click()
 TransferView TQuorvelRadioFreqForm::transferView()
 {
     TransferView view;
-    view.channelText = [this](int channel) { return Grid->channelText(channel); };
     view.stat = [this](const QString &text) { Stat(text); };
     showTransferIn(view);
     return view;
@@ -368,7 +367,8 @@ void TQuorvelRadioFreqForm::Download1Click()
 void TQuorvelRadioFreqForm::Upload1Click()
 {
     runCommand(this, [this] {
-        runUpload(*m_link, selectedPortNumber(), transferView(), VerifyAfterUpload1->isChecked());
+        runUpload(*m_link, selectedPortNumber(), UploadPlan(Grid->texts()), transferView(),
+                  VerifyAfterUpload1->isChecked());
     });
 }
 

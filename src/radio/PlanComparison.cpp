@@ -1,7 +1,6 @@
 #include "PlanComparison.h"
 
 #include "radio/ReceiverProtocol.h"
-#include "radio/UploadCheck.h"
 
 #include <optional>
 
@@ -12,12 +11,11 @@ QString codeText(const std::optional<quint16> &code)
 }
 } // namespace
 
-QList<ChannelDifference> comparePlan(const ChannelTexts &table, const QVector<Decimal> &receiver)
+QList<ChannelDifference> comparePlan(const UploadPlan &table, const QVector<Decimal> &receiver)
 {
     QList<ChannelDifference> differences;
     for (int channel = 0; channel < ChannelCount && channel < receiver.size(); ++channel) {
-        // What an upload would send for the cell.
-        const std::optional<quint16> planned = checkCell(table[channel]).code;
+        const std::optional<quint16> planned = table.channel(channel).check.code;
         // A read frequency is a code / 80 exactly; code 0 gives none.
         const std::optional<quint16> held = frequencyCode(receiver.at(channel));
         if (planned == held)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channels/ChannelPlan.h"
+#include "channels/UploadPlan.h"
 #include "support/Decimal.h"
 
 #include <QList>
@@ -14,11 +14,10 @@ struct ChannelDifference
     QString logLine; // "!!!!! CH 05: table 462.1250, receiver 462.0000"
 };
 
-// Compares the plan read from the receiver with the table, channel by channel, by the code an
-// Upload of the table would send. A cell that is not a valid frequency is "not set", and so is
-// a receiver channel holding code 0, the receiver's own "no frequency".
-// `receiver` holds the 16 frequencies of a read.
-QList<ChannelDifference> comparePlan(const ChannelTexts &table, const QVector<Decimal> &receiver);
+// Compares the plan read from the receiver with the table's, channel by channel, by the code an
+// Upload sends. A channel that is not sent is "not set", and so is a receiver channel holding
+// code 0, the receiver's own "no frequency". `receiver` holds the 16 frequencies of a read.
+QList<ChannelDifference> comparePlan(const UploadPlan &table, const QVector<Decimal> &receiver);
 
 // "Verify: the receiver holds the table's plan." or "Verify: N channels differ."
 QString verifyResultText(int differing);

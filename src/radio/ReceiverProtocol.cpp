@@ -22,11 +22,6 @@ QByteArray readFrequenciesPayload()
     return bytes({0x56, 0x53, 0x1B, 0x06, 0x40, 0x85, 0x7A, 0x00, 0x00, 0xBF});
 }
 
-Decimal codeToFrequency(quint16 code)
-{
-    return Decimal(std::int64_t(code) * 125, -4);
-}
-
 QVector<Decimal> decodeChannelFrequencies(const QByteArray &reply)
 {
     QVector<Decimal> frequencies;
@@ -39,16 +34,6 @@ QVector<Decimal> decodeChannelFrequencies(const QByteArray &reply)
         frequencies.append(codeToFrequency(quint16(low | (high << 8))));
     }
     return frequencies;
-}
-
-std::optional<quint16> frequencyCode(const Decimal &megahertz)
-{
-    // 1 000 000 / 12 500 is 80 exactly. The product of a value of at most 18 digits, as every
-    // text gives, always fits; one that does not is refused.
-    const std::optional<Decimal> steps = megahertz.multiplied(80);
-    if (!steps || *steps < Decimal(1) || *steps > Decimal(65535))
-        return std::nullopt;
-    return static_cast<quint16>(steps->roundedHalfToEven().value_or(0));
 }
 
 QByteArray setFrequencyPayload(int channel, quint16 code)

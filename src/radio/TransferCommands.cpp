@@ -2,19 +2,10 @@
 
 #include "channels/ChannelPlan.h"
 #include "radio/ReceiverLink.h"
-#include "radio/UploadCheck.h"
 #include "support/uGenericLogger.h"
 
 namespace {
 constexpr double PauseBetweenChannels = 0.025; // seconds
-
-ChannelTexts channelTexts(const TransferView &view)
-{
-    ChannelTexts texts;
-    for (int channel = 0; channel < ChannelCount; ++channel)
-        texts[channel] = view.channelText(channel);
-    return texts;
-}
 
 void showProgress(const TransferView &view, int channel, int count)
 {
@@ -30,7 +21,7 @@ void reportStop(const TransferView &view, const QString &text)
 }
 
 // The link must be held busy by the caller.
-void verifyPlan(ReceiverLink &link, int port, const TransferView &view)
+void verifyPlan(ReceiverLink &link, int port, const UploadPlan &plan, const TransferView &view)
 {
     showProgress(view, 0, 0);
     QVector<Decimal> frequencies(ChannelCount);
@@ -43,7 +34,7 @@ void verifyPlan(ReceiverLink &link, int port, const TransferView &view)
         view.stat(QStringLiteral("ERROR! Unable to verify: the plan could not be read from GPS!"));
         return;
     }
-    const QList<ChannelDifference> differences = comparePlan(channelTexts(view), frequencies);
+    const QList<ChannelDifference> differences = comparePlan(plan, frequencies);
     for (const ChannelDifference &difference : differences)
         LogMessage(difference.logLine);
     const QString result = verifyResultText(int(differences.size()));
@@ -81,30 +72,29 @@ void runDownload(ReceiverLink &link, int port, const TransferView &view)
     view.stat(QStringLiteral("Frequencies downloaded from GPS."));
 }
 
-void runUpload(ReceiverLink &link, int port, const TransferView &view, bool verifyAfter)
+void runUpload(ReceiverLink &link, int port, const UploadPlan &plan, const TransferView &view,
+               bool verifyAfter)
 {
     if (link.isBusy()) {
         view.stat(busyStatusText());
         return;
     }
     const ReceiverLink::BusyScope busy(link);
-    const ChannelTexts planned = channelTexts(view);
-    for (const QString &note : uploadNotes(planned))
+    for (const QString &note : plan.notes())
         LogMessage(note);
-    const int count = channelsToSend(planned);
+    const int count = plan.count();
     int sent = 0;
     int failed = 0;
     for (int channel = 0; channel < ChannelCount && !link.isAborted(); ++channel) {
-        // Read when reached: the table stays editable while the upload runs.
-        const Decimal frequency = frequencyValue(view.channelText(channel));
-        if (!isValidFrequency(frequency))
+        const PlannedChannel &planned = plan.channel(channel);
+        if (!planned.isSent())
             continue;
         ++sent;
-        // An edit during the upload may add channels to the count taken at its start.
-        showProgress(view, sent, qMax(sent, count));
+        showProgress(view, sent, count);
         view.stat(QStringLiteral(" Set channel ") + QString::number(channel)
-                  + QStringLiteral(" to ") + frequencyText(frequency) + QStringLiteral(" MHz"));
-        if (!link.GPS_SetRadioFrequencies(port, channel, frequency))
+                  + QStringLiteral(" to ") + frequencyText(planned.frequency)
+                  + QStringLiteral(" MHz"));
+        if (!link.GPS_SetRadioFrequencies(port, channel, planned.frequency))
             ++failed;
         if (link.isAborted()) {
             // Stopped in the pause before its frame: this channel was not sent.
@@ -120,9 +110,7 @@ void runUpload(ReceiverLink &link, int port, const TransferView &view, bool veri
         link.finishPause();
     if (link.isAborted()) {
         reportStop(view,
-                   QStringLiteral("Upload stopped after %1 of %2 channels.")
-                       .arg(sent)
-                       .arg(qMax(sent, count)));
+                   QStringLiteral("Upload stopped after %1 of %2 channels.").arg(sent).arg(count));
         return;
     }
     if (sent == 0)
@@ -135,15 +123,15 @@ void runUpload(ReceiverLink &link, int port, const TransferView &view, bool veri
                       .arg(failed)
                       .arg(sent));
     if (verifyAfter && sent > 0)
-        verifyPlan(link, port, view);
+        verifyPlan(link, port, plan, view);
 }
 
-void runVerify(ReceiverLink &link, int port, const TransferView &view)
+void runVerify(ReceiverLink &link, int port, const UploadPlan &plan, const TransferView &view)
 {
     if (link.isBusy()) {
         view.stat(busyStatusText());
         return;
     }
     const ReceiverLink::BusyScope busy(link);
-    verifyPlan(link, port, view);
+    verifyPlan(link, port, plan, view);
 }

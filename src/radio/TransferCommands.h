@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channels/UploadPlan.h"
 #include "radio/PlanComparison.h"
 
 #include <QList>
@@ -9,11 +10,10 @@
 
 class ReceiverLink;
 
-// What the Download, Upload and Verify commands need of the window: the channel texts and the
-// status line, and optionally a progress display and the marks of a Verify.
+// What the Download, Upload and Verify commands need of the window: where a Download puts the
+// channel texts, the status line, and optionally a progress display and the marks of a Verify.
 struct TransferView
 {
-    std::function<QString(int channel)> channelText;
     std::function<void(int channel, const QString &text)> setChannelText;
     std::function<void(const QString &text)> stat;
     // Channel `channel` of `count` is under way; a count of 0 means no measure of the progress.
@@ -27,8 +27,9 @@ QString busyStatusText();
 
 // Reads the 16 frequencies from the receiver on `port` into the channel texts.
 void runDownload(ReceiverLink &link, int port, const TransferView &view);
-// Sends every channel whose text holds a valid frequency, one command per channel; with
-// `verifyAfter` a Verify follows when at least one channel was sent.
-void runUpload(ReceiverLink &link, int port, const TransferView &view, bool verifyAfter = false);
-// Reads the plan from the receiver and compares it with the channel texts.
-void runVerify(ReceiverLink &link, int port, const TransferView &view);
+// Sends every channel of `plan` that is sent, one command per channel; with `verifyAfter` a
+// Verify of the same plan follows when at least one channel was sent.
+void runUpload(ReceiverLink &link, int port, const UploadPlan &plan, const TransferView &view,
+               bool verifyAfter = false);
+// Reads the plan from the receiver and compares it with `plan`.
+void runVerify(ReceiverLink &link, int port, const UploadPlan &plan, const TransferView &view);

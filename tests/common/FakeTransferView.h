@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/ChannelPlan.h"
+#include "channels/UploadPlan.h"
 #include "radio/TransferCommands.h"
 
 #include <QList>
@@ -20,10 +21,12 @@ struct FakeTransferView
     // Runs on each status line, as the window's event handling would during a transfer.
     std::function<void(const QString &)> onStat;
 
+    // What an Upload or Verify of the texts sends, taken now.
+    UploadPlan plan() const { return UploadPlan(texts); }
+
     TransferView view()
     {
         return TransferView {
-            [this](int channel) { return texts.at(channel); },
             [this](int channel, const QString &text) { texts.at(channel) = text; },
             [this](const QString &text) {
                 statusLines.append(text);

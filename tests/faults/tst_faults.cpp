@@ -1229,7 +1229,7 @@ void TestFaults::soak()
         texts.fill(QString());
         texts.at(std::size_t(channel)) = sent;
         transfer.statusLines.clear();
-        runUpload(link, 1, view);
+        runUpload(link, 1, transfer.plan(), view);
         QCOMPARE(transfer.statusLines.constLast(), Uploaded);
         texts.fill(QString());
         runDownload(link, 1, view);

@@ -39,7 +39,7 @@ void SimulatedTransfersTest::uploadThenDownloadGivesThePlanBack()
     FakeTransferView sent;
     sent.texts.at(0) = QStringLiteral("461.0250");
     sent.texts.at(15) = QStringLiteral("464.7500");
-    runUpload(link, ComNumber, sent.view());
+    runUpload(link, ComNumber, sent.plan(), sent.view());
     QCOMPARE(sent.statusLines.last(), QStringLiteral("Channels uploaded to GPS."));
 
     FakeTransferView read;

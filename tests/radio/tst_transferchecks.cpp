@@ -1,7 +1,7 @@
 #include "DecimalTesting.h"
 #include "TestEnvironment.h"
+#include "channels/UploadPlan.h"
 #include "radio/PlanComparison.h"
-#include "radio/UploadCheck.h"
 
 #include <QTest>
 
@@ -115,14 +115,16 @@ void TransferChecksTest::uploadNotesListSkippedAndRounded()
         = channelTexts({QStringLiteral("461.0250"), QString(), QStringLiteral(" abc "),
                         QStringLiteral("461.03"), QStringLiteral("99")});
 
-    QCOMPARE(uploadNotes(texts),
+    const UploadPlan plan(texts);
+
+    QCOMPARE(plan.notes(),
              QStringList({QStringLiteral("Not uploaded: CH 02 \"abc\" is not a frequency from 100 "
                                          "to 800 MHz."),
                           QStringLiteral("Rounded: CH 03 461.03 will be set to 461.0250 MHz "
                                          "(12.5 kHz steps)."),
                           QStringLiteral("Not uploaded: CH 04 \"99\" is not a frequency from 100 "
                                          "to 800 MHz.")}));
-    QCOMPARE(channelsToSend(texts), 2);
+    QCOMPARE(plan.count(), 2);
 }
 
 void TransferChecksTest::comparePlan_data()
@@ -174,7 +176,8 @@ void TransferChecksTest::comparePlan()
     QFETCH(QList<int>, channels);
     QFETCH(QStringList, lines);
 
-    const QList<ChannelDifference> differences = ::comparePlan(channelTexts(table), receiver);
+    const QList<ChannelDifference> differences
+        = ::comparePlan(UploadPlan(channelTexts(table)), receiver);
 
     QList<int> differing;
     QStringList logged;

@@ -29,7 +29,7 @@ private Q_SLOTS:
     void uploadSendsValidChannelsOnly();
     void uploadWithoutValidChannelSendsNothing();
     void uploadCountsUnacknowledgedChannels();
-    void uploadReadsEachTextWhenReached();
+    void uploadSendsThePlanTakenAtItsStart();
     void requestDuringTransferIsRefused_data();
     void requestDuringTransferIsRefused();
     void abortStopsTheUpload_data();
@@ -104,7 +104,7 @@ void TransferCommandsTest::uploadSendsValidChannelsOnly()
     window.texts.at(4) = QStringLiteral("461.0250 MHz");
     window.texts.at(15) = QStringLiteral("800");
 
-    runUpload(*m_link, ComNumber, window.view());
+    runUpload(*m_link, ComNumber, window.plan(), window.view());
 
     QCOMPARE(m_receiver->frames(),
              (QList<QByteArray> {setFrame(0, 8000), setFrame(4, 36882), setFrame(15, 64000)}));
@@ -123,7 +123,7 @@ void TransferCommandsTest::uploadWithoutValidChannelSendsNothing()
     window.texts.at(7) = QStringLiteral("12");
 
     // Nothing sent, so nothing to verify either.
-    runUpload(*m_link, ComNumber, window.view(), true);
+    runUpload(*m_link, ComNumber, window.plan(), window.view(), true);
 
     QCOMPARE(window.statusLines,
              QStringList {QStringLiteral(
@@ -149,7 +149,7 @@ void TransferCommandsTest::uploadCountsUnacknowledgedChannels()
                                      : QByteArray(19, '\x01'));
     };
 
-    runUpload(*m_link, ComNumber, window.view());
+    runUpload(*m_link, ComNumber, window.plan(), window.view());
 
     QCOMPARE(m_receiver->frames().size(), 3);
     QCOMPARE(window.statusLines.last(),
@@ -157,7 +157,7 @@ void TransferCommandsTest::uploadCountsUnacknowledgedChannels()
     QCOMPARE(m_log->messages.count(QStringLiteral("!!!!! Radio Frequency Set FAILED!")), 1);
 }
 
-void TransferCommandsTest::uploadReadsEachTextWhenReached()
+void TransferCommandsTest::uploadSendsThePlanTakenAtItsStart()
 {
     m_receiver->setReply(QByteArray(19, '\x01'));
     FakeTransferView window;
@@ -169,9 +169,11 @@ void TransferCommandsTest::uploadReadsEachTextWhenReached()
             window.texts.at(9) = QStringLiteral("465.5");
     };
 
-    runUpload(*m_link, ComNumber, window.view());
+    runUpload(*m_link, ComNumber, window.plan(), window.view(), true);
 
-    QCOMPARE(m_receiver->frames(), (QList<QByteArray> {setFrame(0, 36000), setFrame(9, 37240)}));
+    // The Verify that follows compares with what was sent, too.
+    QCOMPARE(m_receiver->frames(),
+             (QList<QByteArray> {setFrame(0, 36000), setFrame(9, 36400), readFrame()}));
 }
 
 void TransferCommandsTest::requestDuringTransferIsRefused_data()
@@ -193,7 +195,7 @@ void TransferCommandsTest::requestDuringTransferIsRefused()
     inner.texts.fill(QStringLiteral("460"));
     const auto run = [this](bool upload, FakeTransferView &window) {
         if (upload)
-            runUpload(*m_link, ComNumber, window.view());
+            runUpload(*m_link, ComNumber, window.plan(), window.view());
         else
             runDownload(*m_link, ComNumber, window.view());
     };
@@ -231,7 +233,7 @@ void TransferCommandsTest::abortStopsTheUpload()
     });
 
     // A stopped upload is not verified either.
-    runUpload(*m_link, ComNumber, window.view(), true);
+    runUpload(*m_link, ComNumber, window.plan(), window.view(), true);
 
     // Only channels whose frame went out count as sent.
     QCOMPARE(m_receiver->frames().size(), 1);
@@ -253,7 +255,7 @@ void TransferCommandsTest::receiverGetsItsPauseBetweenChannels()
     connect(m_receiver.get(), &FakeLine::frameReceived, m_link.get(),
             [&] { frameTimes << clock.nsecsElapsed(); });
 
-    runUpload(*m_link, ComNumber, window.view());
+    runUpload(*m_link, ComNumber, window.plan(), window.view());
     // A command right after the upload gets the last channel's pause too.
     m_receiver->setReply(QByteArray(51, '\0'));
     runDownload(*m_link, ComNumber, window.view());
@@ -279,7 +281,7 @@ void TransferCommandsTest::lineLostInThePauseFailsThatChannelOnly()
             QTimer::singleShot(0, m_receiver.get(), [this] { m_receiver->close(); });
     });
 
-    runUpload(*m_link, ComNumber, window.view());
+    runUpload(*m_link, ComNumber, window.plan(), window.view());
 
     // Nothing is written to a port that has gone; the next channel opens it anew.
     QCOMPARE(m_receiver->frames().size(), ChannelCount - 1);
