@@ -23,43 +23,6 @@ QByteArray listBytes(const ChannelTexts &texts)
     writeFrequencyList(buffer, texts);
     return buffer.data();
 }
-
-// A write that stops short (disk full, file size limit) is repeated for the rest: only the
-// failing call leaves the system's reason behind, a short one leaves "Unknown error".
-bool writeAll(QFileDevice &file, const QByteArray &bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return file.flush();
-}
-
-// A shared folder, or a file handed to the user, may let the user write the file but not
-// create the temporary file beside it: the list is then written into the file itself, and a
-// failed write puts the previous bytes back.
-void rewriteInPlace(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        throw InputOutputError(failure("Cannot create", path, file.errorString()));
-    const QByteArray previous = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw InputOutputError(failure("Cannot read", path, file.errorString()));
-    if (file.seek(0) && writeAll(file, bytes) && file.resize(bytes.size()))
-        return;
-    const QString reason = file.errorString();
-    file.unsetError();
-    if (!file.seek(0) || !writeAll(file, previous) || !file.resize(previous.size()))
-        throw InputOutputError(
-            failure("Cannot write", path,
-                    reason + QStringLiteral("; restoring the previous list failed: ")
-                        + file.errorString()));
-    throw InputOutputError(failure("Cannot write", path, reason));
-}
 } // namespace
 
 void loadFrequencyListFile(const QString &path, ChannelTexts &texts)
@@ -90,7 +53,10 @@ void saveFrequencyListFile(const QString &path, const ChannelTexts &texts)
     const QByteArray bytes = listBytes(texts);
     if (existing.isFile() && existing.isWritable()
         && !QFileInfo(existing.absolutePath()).isWritable()) {
-        rewriteInPlace(path, bytes);
+        if (const auto failed = rewriteInPlace(path, bytes)) {
+            static const char *const step[] = {"Cannot create", "Cannot read", "Cannot write"};
+            throw InputOutputError(failure(step[failed->step], path, failed->reason));
+        }
         return;
     }
     // QSaveFile writes a temporary file beside the target and renames it over the old file only

@@ -22,52 +22,13 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
-
-namespace {
-
-#ifdef Q_OS_LINUX
-// Root may write into any folder: acts as user and group "nobody" for the guard's lifetime, so
-// the permissions of a folder count as they do for a user.
-class ScopedUnprivilegedUser
-{
-public:
-    static constexpr uid_t Nobody = 65534;
-    ScopedUnprivilegedUser()
-    {
-        if (geteuid() != 0)
-            return;
-        m_groups.resize(getgroups(0, nullptr));
-        getgroups(int(m_groups.size()), m_groups.data());
-        if (setgroups(0, nullptr) != 0 || setresgid(Nobody, Nobody, 0) != 0
-            || setresuid(Nobody, Nobody, 0) != 0)
-            qFatal("could not act as user nobody");
-        m_active = true;
-    }
-    ~ScopedUnprivilegedUser()
-    {
-        if (m_active
-            && (setresuid(0, 0, 0) != 0 || setresgid(0, 0, 0) != 0
-                || setgroups(m_groups.size(), m_groups.data()) != 0))
-            qFatal("could not return to the root user");
-    }
-    ScopedUnprivilegedUser(const ScopedUnprivilegedUser &) = delete;
-    ScopedUnprivilegedUser &operator=(const ScopedUnprivilegedUser &) = delete;
-
-private:
-    std::vector<gid_t> m_groups;
-    bool m_active = false;
-};
-#endif
-} // namespace
 
 class TestMainWindow : public QObject
 {

@@ -6,6 +6,9 @@
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <vector>
+#endif
 
 // The whole file, or nothing when it cannot be read.
 QByteArray readFileBytes(const QString &path);
@@ -27,6 +30,24 @@ public:
 private:
     rlimit m_previous {};
     void (*m_previousHandler)(int) = nullptr;
+    bool m_active = false;
+};
+#endif
+
+#ifdef Q_OS_LINUX
+// Root may write into any folder: acts as user and group "nobody" for the guard's lifetime, so
+// the permissions of a folder count as they do for a user.
+class ScopedUnprivilegedUser
+{
+public:
+    static constexpr uid_t Nobody = 65534;
+    ScopedUnprivilegedUser();
+    ~ScopedUnprivilegedUser();
+    ScopedUnprivilegedUser(const ScopedUnprivilegedUser &) = delete;
+    ScopedUnprivilegedUser &operator=(const ScopedUnprivilegedUser &) = delete;
+
+private:
+    std::vector<gid_t> m_groups;
     bool m_active = false;
 };
 #endif
