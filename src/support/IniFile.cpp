@@ -3,6 +3,8 @@
 #include "support/Errors.h"
 #include "support/FileReplace.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -43,14 +45,27 @@ bool mayReplace(const QString &fileName)
 bool writeAndCommit(const QString &fileName, const QByteArray &bytes,
                     const SettingsWriteError &failed)
 {
-    // A crash or a full disk leaves the previous complete file behind. QSaveFile::commit()
-    // misses a failure of its final buffer flush, so flush and check first.
+    // A crash or a full disk leaves the previous complete file behind.
     QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
-        || file.error() != QFileDevice::NoError)
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, bytes))
         throw failed;
     return file.commit();
+}
+
+// A save that was killed leaves its temporary file (the file's name, a dot and six letters or
+// digits) beside the file for good. One untouched for a minute is no other save's own.
+void removeLeftoverSaveFiles(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const QRegularExpression leftover(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QFileInfoList entries = info.dir().entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        if (leftover.match(entry.fileName()).hasMatch() && !entry.isSymLink()
+            && entry.lastModified() < stale)
+            QFile::remove(entry.filePath());
+    }
 }
 } // namespace
 
@@ -91,7 +106,14 @@ IniText TIniFile::contents() const
     QByteArray bytes;
     if (!readBytes(m_fileName, bytes))
         return IniText();
-    return IniText(bytes);
+    return parsed(bytes);
+}
+
+IniText TIniFile::parsed(const QByteArray &bytes) const
+{
+    if (!m_parsed || m_parsed->bytes != bytes)
+        m_parsed = Parsed {bytes, IniText(bytes)};
+    return m_parsed->text;
 }
 
 void TIniFile::WriteInteger(const QString &section, const QString &key, int value)
@@ -102,12 +124,26 @@ void TIniFile::WriteInteger(const QString &section, const QString &key, int valu
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
     const SettingsWriteError failed(QStringLiteral("Unable to write to %1").arg(m_fileName));
+    if (!IniText::isStorable(section) || !IniText::isStorable(key) || !IniText::isStorable(value))
+        throw SettingsWriteError(
+            failed.message()
+            + QStringLiteral(": the value of %1 in [%2] holds a line break or a NUL")
+                  .arg(key, section));
     QByteArray bytes;
     if (!mayReplace(m_fileName) || !readBytes(m_fileName, bytes))
         throw failed;
-    IniText text(bytes);
-    text.setValue(section, key, value);
+    IniText text = parsed(bytes);
+    if (!text.setValue(section, key, value))
+        return;
     bytes = text.bytes();
-    if (!retryFileReplace([&] { return writeAndCommit(m_fileName, bytes, failed); }))
-        throw failed;
+    const QFileInfo info(m_fileName);
+    if (info.exists() && !QFileInfo(info.absolutePath()).isWritable()) {
+        if (rewriteInPlace(m_fileName, bytes))
+            throw failed;
+    } else {
+        if (!retryFileReplace([&] { return writeAndCommit(m_fileName, bytes, failed); }))
+            throw failed;
+        removeLeftoverSaveFiles(m_fileName);
+    }
+    m_parsed = Parsed {bytes, text};
 }

@@ -4,10 +4,13 @@
 
 #include <QString>
 
+#include <optional>
+
 // An INI settings file with the behaviour of the Windows private-profile calls: every read and
-// write is one complete operation on the file and nothing is held in memory between calls. A
-// write changes only its key's line and keeps every other byte (IniText). Writes replace the
-// file atomically.
+// write is one complete operation on the file, which sees any change made to it since. A write
+// changes only its key's line and keeps every other byte (IniText); writing the value a key
+// already has leaves the file alone. Writes replace the file atomically, or, in a folder where
+// no file can be created, rewrite it in place; a failed write leaves the old bytes.
 class TIniFile
 {
 public:
@@ -27,10 +30,22 @@ public:
     // each would be slow. Empty where ReadString would give every default.
     IniText contents() const;
 
-    // Throw SettingsWriteError "Unable to write to <path>" when the file cannot be written.
+    // Throw SettingsWriteError "Unable to write to <path>" when the file cannot be written, and
+    // with the reason added when the value holds a line break or a NUL (IniText::isStorable).
     void WriteInteger(const QString &section, const QString &key, int value);
     void WriteString(const QString &section, const QString &key, const QString &value);
 
 private:
+    IniText parsed(const QByteArray &bytes) const;
+
+    // The file's bytes as last read or written, and their parse: a large file is parsed once
+    // rather than for every value, while every call still reads the file.
+    struct Parsed
+    {
+        QByteArray bytes;
+        IniText text;
+    };
+
     QString m_fileName;
+    mutable std::optional<Parsed> m_parsed;
 };

@@ -3,14 +3,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-namespace {
-#ifdef Q_OS_WIN
-constexpr QStringConverter::Encoding EightBit = QStringConverter::System;
-#else
-// There is no ANSI code page here; Latin-1 maps every byte to a character and back.
-constexpr QStringConverter::Encoding EightBit = QStringConverter::Latin1;
-#endif
+#include <algorithm>
 
+namespace {
 const QByteArray Utf8Mark("\xEF\xBB\xBF");
 const QByteArray Utf16LeMark("\xFF\xFE");
 const QByteArray Utf16BeMark("\xFE\xFF");
@@ -42,18 +37,54 @@ bool isKeyOf(QStringView line, const QString &key)
     return equals >= 0 && line.left(equals).trimmed().compare(key, Qt::CaseInsensitive) == 0;
 }
 
+qsizetype leadingBlanks(QStringView text)
+{
+    qsizetype count = 0;
+    while (count < text.size() && text.at(count).isSpace())
+        ++count;
+    return count;
+}
+
 // Where the value of a "key=value" line starts: after the "=" and the blanks behind it.
 qsizetype valueStart(QStringView line)
 {
-    qsizetype start = line.indexOf(u'=') + 1;
-    while (start < line.size() && line.at(start).isSpace())
-        ++start;
-    return start;
+    const qsizetype equals = line.indexOf(u'=') + 1;
+    return equals + leadingBlanks(line.mid(equals));
+}
+
+// The value of a "key=value" line as written, without the blanks around it.
+QStringView rawValueOf(QStringView line)
+{
+    return line.mid(valueStart(line)).trimmed();
+}
+
+// Valid UTF-8 with a character beyond ASCII: a file written by an editor in UTF-8, without a
+// mark. A file of ASCII alone is taken as 8-bit, so that it still moves to the Unicode form
+// when a value needs one.
+bool isUtf8BeyondAscii(const QByteArray &bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char byte) { return uchar(byte) < 0x80; }))
+        return false;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    // The decoder finds the errors as it makes the text.
+    const QString decoded = decoder.decode(bytes);
+    return !decoder.hasError();
 }
 } // namespace
 
-IniText::IniText(const QByteArray &bytes)
-    : m_encoding(EightBit)
+IniCodePage IniCodePage::platform()
+{
+#ifdef Q_OS_WIN
+    return {QStringConverter::System, QStringConverter::Utf16LE};
+#else
+    // There is no ANSI code page here; Latin-1 maps every byte to a character and back.
+    return {QStringConverter::Latin1, QStringConverter::Utf8};
+#endif
+}
+
+IniText::IniText(const QByteArray &bytes, const IniCodePage &codePage)
+    : m_codePage(codePage)
+    , m_encoding(codePage.eightBit)
 {
     if (bytes.startsWith(Utf8Mark)) {
         m_encoding = QStringConverter::Utf8;
@@ -64,6 +95,8 @@ IniText::IniText(const QByteArray &bytes)
     } else if (bytes.startsWith(Utf16BeMark)) {
         m_encoding = QStringConverter::Utf16BE;
         m_byteOrderMark = Utf16BeMark;
+    } else if (isUtf8BeyondAscii(bytes)) {
+        m_encoding = QStringConverter::Utf8;
     }
     const bool wide
         = m_encoding == QStringConverter::Utf16LE || m_encoding == QStringConverter::Utf16BE;
@@ -105,31 +138,38 @@ std::optional<QString> IniText::value(const QString &section, const QString &key
     const qsizetype line = findKey(findSection(section), key);
     if (line < 0)
         return std::nullopt;
-    const QString &text = m_lines.at(line).text;
-    return text.mid(valueStart(text)).trimmed();
+    const QStringView value = rawValueOf(m_lines.at(line).text);
+    const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
+        && value.back() == value.front();
+    return (quoted ? value.mid(1, value.size() - 2) : value).toString();
 }
 
-void IniText::setValue(const QString &section, const QString &key, const QString &value)
+bool IniText::setValue(const QString &section, const QString &key, const QString &value)
 {
-    const QString entry = key + u'=' + value;
-    makeEncodable(section + entry);
+    const QString stored = value.mid(leadingBlanks(value));
+    const QString entry = key + u'=' + stored;
     const qsizetype header = findSection(section);
-    if (header < 0) {
-        if (!m_lines.isEmpty() && kindOf(m_lines.last().text) != LineKind::Blank)
-            insertLine(m_lines.size(), QString());
-        insertLine(m_lines.size(), u'[' + section + u']');
-        insertLine(m_lines.size(), entry);
-        return;
-    }
     qsizetype lastEntry = header;
     const qsizetype found = findKey(header, key, &lastEntry);
-    if (found < 0) {
+    if (found >= 0 && rawValueOf(m_lines.at(found).text) == stored)
+        return false;
+    makeEncodable(section + entry);
+    if (header < 0) {
+        insertLine(m_lines.size(), u'[' + section + u']');
+        insertLine(m_lines.size(), entry);
+    } else if (found < 0) {
         insertLine(lastEntry + 1, entry);
-        return;
+    } else {
+        Line &line = m_lines[found];
+        line.text = line.text.left(valueStart(line.text)) + stored;
+        line.bytes = encode(line.text + line.end);
     }
-    Line &line = m_lines[found];
-    line.text = line.text.left(valueStart(line.text)) + value;
-    line.bytes = encode(line.text + line.end);
+    return true;
+}
+
+bool IniText::isStorable(QStringView text)
+{
+    return !text.contains(u'\r') && !text.contains(u'\n') && !text.contains(QChar(u'\0'));
 }
 
 QByteArray IniText::bytes() const
@@ -198,15 +238,16 @@ void IniText::insertLine(qsizetype index, const QString &text)
 
 void IniText::makeEncodable(const QString &text)
 {
-    if (m_encoding != EightBit)
+    if (m_encoding != m_codePage.eightBit)
         return;
-    QStringDecoder decoder(EightBit);
+    QStringDecoder decoder(m_encoding);
     if (decoder.decode(encode(text)) == text)
         return;
-    // The code page lacks a character of the text: the file moves to UTF-8, each line keeping
-    // its text, rather than lose it.
-    m_encoding = QStringConverter::Utf8;
-    m_byteOrderMark = Utf8Mark;
+    // The code page lacks a character of the text: the file moves to the Unicode form, each line
+    // keeping its text, rather than lose it. Lines of ASCII keep their bytes in UTF-8.
+    m_encoding = m_codePage.unicode;
+    if (m_encoding == QStringConverter::Utf16LE)
+        m_byteOrderMark = Utf16LeMark;
     for (Line &line : m_lines)
         line.bytes = encode(line.text + line.end);
 }

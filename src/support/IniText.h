@@ -7,25 +7,43 @@
 
 #include <optional>
 
+// How a file without a byte order mark is read and written: in the 8-bit code page, unless its
+// bytes are valid UTF-8 holding a character beyond ASCII; and the Unicode form such a file moves
+// to when a value needs a character that the code page lacks. On Windows that is UTF-16 LE with
+// its mark, the form the system's profile calls read; elsewhere UTF-8, which needs no mark.
+struct IniCodePage
+{
+    QStringConverter::Encoding eightBit;
+    QStringConverter::Encoding unicode; // Utf8 or Utf16LE
+    static IniCodePage platform();
+};
+
 // The contents of an INI file, line by line, read and changed as the Windows private-profile
 // calls do. Sections and keys match without regard to case; the first of duplicate sections or
 // keys counts. A line that a change does not touch keeps its bytes, whatever they are (comments,
 // lines without "=", NUL bytes, invalid characters, its own line end).
 //
 // The encoding is the file's own: UTF-8 or UTF-16 (LE or BE) when it starts with that byte order
-// mark, otherwise 8-bit (the ANSI code page on Windows, Latin-1 elsewhere).
+// mark, otherwise as IniCodePage says.
 class IniText
 {
 public:
-    explicit IniText(const QByteArray &bytes = QByteArray());
+    explicit IniText(const QByteArray &bytes = QByteArray(),
+                     const IniCodePage &codePage = IniCodePage::platform());
 
     // The value of the first `key` in the first section named `section`, without the blanks
-    // around it; nothing when the section or the key is missing.
+    // around it and one pair of matching quotes (" or ') around the rest; nothing when the
+    // section or the key is missing.
     std::optional<QString> value(const QString &section, const QString &key) const;
 
     // Replaces the value of the key's line, or adds the key after the last entry of its section,
-    // or adds the section at the end. Values are written raw: no quotes, no escapes.
-    void setValue(const QString &section, const QString &key, const QString &value);
+    // or adds the section right after the last line. Values are written raw (no quotes, no
+    // escapes) without their leading blanks. False, with nothing changed, when the key already
+    // holds that value.
+    bool setValue(const QString &section, const QString &key, const QString &value);
+
+    // A value with a line break or a NUL would end its line early and start lines of its own.
+    static bool isStorable(QStringView text);
 
     QByteArray bytes() const;
 
@@ -46,6 +64,7 @@ private:
     void insertLine(qsizetype index, const QString &text);
     void makeEncodable(const QString &text);
 
+    IniCodePage m_codePage;
     QStringConverter::Encoding m_encoding;
     QByteArray m_byteOrderMark;
     QList<Line> m_lines;

@@ -2,14 +2,18 @@
 #include "support/Errors.h"
 #include "support/IniFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -54,6 +58,13 @@ QByteArray handWritten(const QByteArray &newline)
                    newline);
 }
 
+// A documents folder that a single-byte code page cannot hold.
+QString russianDocuments()
+{
+    return QStringLiteral("/home/ivan/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b/"
+                          "QuorvelRadioFreq.frq");
+}
+
 QByteArray encoded(QStringConverter::Encoding encoding, const QString &text)
 {
     QStringEncoder encoder(encoding);
@@ -68,6 +79,18 @@ QByteArray binaryJunk()
             bytes += char(c);
     }
     return bytes;
+}
+
+bool setModificationTime(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+        && file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+QDateTime modificationTime(const QString &path)
+{
+    return QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
 }
 
 // Writes the close sequence's six keys.
@@ -102,7 +125,10 @@ private Q_SLOTS:
     void writeChangesOnlyItsLine();
     void fileKeepsItsEncoding_data();
     void fileKeepsItsEncoding();
-    void characterOutsideTheCodePageMovesTheFileToUtf8();
+    void valueBeyondTheCodePageMovesTheFile_data();
+    void valueBeyondTheCodePageMovesTheFile();
+    void lineBreakInAValueIsRefused_data();
+    void lineBreakInAValueIsRefused();
     void everyCallGoesToTheFile();
     void otherThanARegularFileIsRefused_data();
     void otherThanARegularFileIsRefused();
@@ -111,6 +137,9 @@ private Q_SLOTS:
     void missingFolderRaises();
     void parentThatIsAFileRaises();
     void fullDiskKeepsThePreviousFile();
+    void writeInPlace_data();
+    void writeInPlace();
+    void leftoverSaveFilesAreRemoved();
     void badInputNeverCrashes_data();
     void badInputNeverCrashes();
 
@@ -183,10 +212,28 @@ void TestIniFile::readString_data()
     QTest::newRow("UTF-8 value after a byte order mark")
         << true << QByteArray("\xEF\xBB\xBF[OPTIONS]\nSettingsFN=/home/jos\xC3\xA9/a.frq\n")
         << QStringLiteral("/home/jos\u00e9/a.frq");
-    QTest::newRow("UTF-8 without a byte order mark is 8-bit")
-        << true << QByteArray("[OPTIONS]\nSettingsFN=\xC3\xA9\n") << QStringLiteral("\u00c3\u00a9");
-    QTest::newRow("quotes are part of the value")
-        << true << QByteArray("[OPTIONS]\nSettingsFN=\"a b\"\n") << QStringLiteral("\"a b\"");
+    QTest::newRow("valid UTF-8 without a byte order mark")
+        << true << QByteArray("; Gr\xC3\xBC\xC3\x9F\xC3\xA9\n[OPTIONS]\nSettingsFN=\xC3\xA9\n")
+        << QStringLiteral("\u00e9");
+    QTest::newRow("invalid UTF-8 elsewhere makes the file 8-bit")
+        << true << QByteArray("; caf\xE9\n[OPTIONS]\nSettingsFN=\xC3\xA9\n")
+        << QStringLiteral("\u00c3\u00a9");
+    QTest::newRow("double quotes around the value dropped")
+        << true << QByteArray("[OPTIONS]\nSettingsFN=\"C:\\My Plans\\coast.frq\"\n")
+        << QStringLiteral("C:\\My Plans\\coast.frq");
+    QTest::newRow("single quotes around the value dropped")
+        << true << QByteArray("[OPTIONS]\nSettingsFN= 'a b' \n") << QStringLiteral("a b");
+    QTest::newRow("only one pair of quotes dropped")
+        << true << QByteArray("[OPTIONS]\nSettingsFN=\"\"a\"\"\n") << QStringLiteral("\"a\"");
+    QTest::newRow("blanks inside the quotes kept")
+        << true << QByteArray("[OPTIONS]\nSettingsFN=\" a \"\n") << QStringLiteral(" a ");
+    QTest::newRow("empty quotes") << true << QByteArray("[OPTIONS]\nSettingsFN=''\n") << QString();
+    QTest::newRow("quotes that do not match kept")
+        << true << QByteArray("[OPTIONS]\nSettingsFN=\"a'\n") << QStringLiteral("\"a'");
+    QTest::newRow("a lone quote kept")
+        << true << QByteArray("[OPTIONS]\nSettingsFN=\"\n") << QStringLiteral("\"");
+    QTest::newRow("quotes inside the value kept")
+        << true << QByteArray("[OPTIONS]\nSettingsFN=a \"b\" c\n") << QStringLiteral("a \"b\" c");
     QTest::newRow("equals inside the value")
         << true << QByteArray("[OPTIONS]\nSettingsFN=a=b\n") << QStringLiteral("a=b");
     QTest::newRow("semicolon inside the value")
@@ -256,6 +303,10 @@ void TestIniFile::readInteger_data()
     QTest::newRow("blank between digits") << QByteArray("1 2") << fallback;
     QTest::newRow("only a sign") << QByteArray("-") << fallback;
     QTest::newRow("non-ASCII digits") << QByteArray("\xD9\xA1\xD9\xA2") << fallback;
+    QTest::newRow("in double quotes") << QByteArray("\"3\"") << 3;
+    QTest::newRow("in single quotes, blanks inside") << QByteArray("' -4 '") << -4;
+    QTest::newRow("not an integer once unquoted") << QByteArray("\"3x\"") << fallback;
+    QTest::newRow("one quote only") << QByteArray("\"3") << fallback;
 }
 
 void TestIniFile::readInteger()
@@ -272,7 +323,7 @@ void TestIniFile::newFileHasSectionsAndKeysInWriteOrder()
     TIniFile ini(fileName());
     writeAllSettings(ini);
     QCOMPARE(readFileBytes(fileName()),
-             iniText({"[FORM]", "Left=10", "Top=-20", "Width=535", "Height=435", "", "[OPTIONS]",
+             iniText({"[FORM]", "Left=10", "Top=-20", "Width=535", "Height=435", "[OPTIONS]",
                       "COMPort=0", "SettingsFN=/home/jos\xE9/Quorvel Radio;1.frq"}));
     QCOMPARE(ini.ReadInteger(QStringLiteral("FORM"), QStringLiteral("Top"), 0), -20);
     QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), QString()),
@@ -360,9 +411,14 @@ void TestIniFile::writeChangesOnlyItsLine_data()
                                  << QStringLiteral("\"a b\";c=d #e\\")
                                  << replacedOnce(file, "SettingsFN=C:\\plans\\coast.frq",
                                                  "SettingsFN=\"a b\";c=d #e\\");
-        row("new section at the end, after a blank line")
+        row("new section right after the last line")
             << QStringLiteral("PORTS") << QStringLiteral("COM3") << QStringLiteral("/dev/ttyACM0")
-            << file + nl + "[PORTS]" + nl + "COM3=/dev/ttyACM0" + nl;
+            << file + "[PORTS]" + nl + "COM3=/dev/ttyACM0" + nl;
+        row("leading blanks of the value not written")
+            << QStringLiteral("FORM") << QStringLiteral("Left") << QStringLiteral(" \t 7")
+            << replacedOnce(file, "  Left = 4  " + nl, "  Left = 7" + nl);
+        row("the value the key already has: the file left alone")
+            << QStringLiteral("FORM") << QStringLiteral("Left") << QStringLiteral(" 4") << file;
     }
 
     const auto row = [](const char *name, const QByteArray &before, const QByteArray &after) {
@@ -373,6 +429,18 @@ void TestIniFile::writeChangesOnlyItsLine_data()
     row("new lines take the first line end of the file", "[FORM]\r\nTop=2\nWidth=3\n",
         "[FORM]\r\nTop=2\nWidth=3\nLeft=1\r\n");
     row("CR only", "[FORM]\rTop=2\r", "[FORM]\rTop=2\rLeft=1\r");
+    row("CR only, blank lines kept", "\r[FORM]\r\rTop=2\r\r\r[X]\r\r",
+        "\r[FORM]\r\rTop=2\rLeft=1\r\r\r[X]\r\r");
+    row("CR only, new section after blank lines", "[X]\ry=2\r\r", "[X]\ry=2\r\r[FORM]\rLeft=1\r");
+    row("the value the key has, with blanks behind it: the file left alone",
+        "[FORM]\r\n Left = 1 \t\r\n", "[FORM]\r\n Left = 1 \t\r\n");
+    row("the value the key has, in quotes: written without them", "[FORM]\nLeft=\"1\"\n",
+        "[FORM]\nLeft=1\n");
+    row("UTF-8 without a mark keeps its bytes",
+        "; Gr\xC3\xBC\xC3\x9F"
+        "e\n[FORM]\nLeft=4\n; \xE2\x82\xAC\n",
+        "; Gr\xC3\xBC\xC3\x9F"
+        "e\n[FORM]\nLeft=1\n; \xE2\x82\xAC\n");
     row("last line without a line end gets one", "[FORM]\nTop=2", "[FORM]\nTop=2\nLeft=1\n");
     row("file without any line end", "[FORM]", "[FORM]\r\nLeft=1\r\n");
     row("section with only its header", "[FORM]\n[OPTIONS]\n", "[FORM]\nLeft=1\n[OPTIONS]\n");
@@ -385,7 +453,7 @@ void TestIniFile::writeChangesOnlyItsLine_data()
     row("only the first duplicate section counts", "[FORM]\nTop=2\n[X]\n[form]\nLeft=3\n",
         "[FORM]\nTop=2\nLeft=1\n[X]\n[form]\nLeft=3\n");
     row("an unclosed header opens no section", "[FORM\nLeft=3\n",
-        "[FORM\nLeft=3\n\n[FORM]\nLeft=1\n");
+        "[FORM\nLeft=3\n[FORM]\nLeft=1\n");
     row("blanks in and behind the header", "  [ form ] ; window\n  left = 3 \n",
         "  [ form ] ; window\n  left = 1\n");
     row("a line without equals is no key", "[FORM]\nLeft\n", "[FORM]\nLeft\nLeft=1\n");
@@ -405,10 +473,14 @@ void TestIniFile::writeChangesOnlyItsLine()
     QFETCH(QString, value);
     QFETCH(QByteArray, after);
     QVERIFY(writeFileBytes(fileName(), before));
+    const QDateTime written = QDateTime::currentDateTimeUtc().addDays(-1);
+    QVERIFY(setModificationTime(fileName(), written));
     TIniFile ini(fileName());
     ini.WriteString(section, key, value);
     QCOMPARE(readFileBytes(fileName()), after);
-    QCOMPARE(ini.ReadString(section, key, QStringLiteral("default")), value);
+    QCOMPARE(ini.ReadString(section, key, QStringLiteral("default")), value.trimmed());
+    // A write that changes nothing does not write at all.
+    QCOMPARE(modificationTime(fileName()) == written, after == before);
 }
 
 void TestIniFile::fileKeepsItsEncoding_data()
@@ -451,22 +523,67 @@ void TestIniFile::fileKeepsItsEncoding()
              value);
 }
 
-void TestIniFile::characterOutsideTheCodePageMovesTheFileToUtf8()
+void TestIniFile::valueBeyondTheCodePageMovesTheFile_data()
 {
-#ifdef Q_OS_WIN
-    QSKIP("which characters the 8-bit code page holds depends on the system");
-#else
-    QVERIFY(writeFileBytes(fileName(), "[FORM]\r\nLeft=4\r\n; caf\xE9\r\n"));
-    const QString documents = QStringLiteral("/home/ivan/\u0414\u043e\u043a\u0443\u043c\u0435"
-                                             "\u043d\u0442\u044b/QuorvelRadioFreq.frq");
+    QTest::addColumn<QStringConverter::Encoding>("unicode");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("after");
+
+    // Latin-1 stands for the ANSI code page; the Unicode form is what each system picks.
+    const QString entry
+        = QStringLiteral("[OPTIONS]\r\nSettingsFN=") + russianDocuments() + QStringLiteral("\r\n");
+    QTest::newRow("UTF-8 without a mark, lines of ASCII keep their bytes")
+        << QStringConverter::Utf8 << QByteArray("[FORM]\r\nLeft=4\r\n")
+        << QStringLiteral("[FORM]\r\nLeft=4\r\n") + entry;
+    QTest::newRow("UTF-8 without a mark, an 8-bit line keeps its text")
+        << QStringConverter::Utf8 << QByteArray("[FORM]\r\n; caf\xE9\r\n")
+        << QStringLiteral("[FORM]\r\n; caf\u00e9\r\n") + entry;
+    QTest::newRow("UTF-16 LE with its mark (Windows)")
+        << QStringConverter::Utf16LE << QByteArray("[FORM]\r\nLeft=4\r\n; caf\xE9\r\n")
+        << QStringLiteral("\ufeff[FORM]\r\nLeft=4\r\n; caf\u00e9\r\n") + entry;
+    QTest::newRow("new file in UTF-16 LE with its mark (Windows)")
+        << QStringConverter::Utf16LE << QByteArray() << u'\ufeff' + entry;
+}
+
+void TestIniFile::valueBeyondTheCodePageMovesTheFile()
+{
+    QFETCH(QStringConverter::Encoding, unicode);
+    QFETCH(QByteArray, before);
+    QFETCH(QString, after);
+    const IniCodePage codePage {QStringConverter::Latin1, unicode};
+    IniText text(before, codePage);
+    QVERIFY(
+        text.setValue(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), russianDocuments()));
+    QCOMPARE(text.bytes(), encoded(unicode, after));
+    QCOMPARE(IniText(text.bytes(), codePage)
+                 .value(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN")),
+             russianDocuments());
+}
+
+void TestIniFile::lineBreakInAValueIsRefused_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("LF") << QStringLiteral("a\n[PORTS]\nCOM1=/dev/evil");
+    QTest::newRow("CR") << QStringLiteral("a\r[PORTS]");
+    QTest::newRow("NUL") << QString::fromLatin1("a\0b", 3);
+}
+
+void TestIniFile::lineBreakInAValueIsRefused()
+{
+    QFETCH(QString, value);
+    const QByteArray before = iniText({"[OPTIONS]", "COMPort=3"});
+    QVERIFY(writeFileBytes(fileName(), before));
     TIniFile ini(fileName());
-    ini.WriteString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), documents);
-    QCOMPARE(readFileBytes(fileName()),
-             "\xEF\xBB\xBF[FORM]\r\nLeft=4\r\n; caf\xC3\xA9\r\n\r\n[OPTIONS]\r\nSettingsFN="
-                 + documents.toUtf8() + "\r\n");
-    QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), QString()),
-             documents);
-#endif
+    try {
+        ini.WriteString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"), value);
+        QFAIL("no SettingsWriteError");
+    } catch (const SettingsWriteError &error) {
+        QCOMPARE(error.message(),
+                 QStringLiteral("Unable to write to ") + fileName()
+                     + QStringLiteral(": the value of SettingsFN in [OPTIONS] holds a line "
+                                      "break or a NUL"));
+    }
+    QCOMPARE(readFileBytes(fileName()), before);
 }
 
 void TestIniFile::everyCallGoesToTheFile()
@@ -477,6 +594,8 @@ void TestIniFile::everyCallGoesToTheFile()
     QVERIFY(writeFileBytes(fileName(), iniText({"[FORM]", "Left=4"})));
     QCOMPARE(ini.problem(), QString());
     QCOMPARE(ini.ReadInteger(QStringLiteral("FORM"), QStringLiteral("Left"), -1), 4);
+    QVERIFY(writeFileBytes(fileName(), iniText({"[FORM]", "Left=5"})));
+    QCOMPARE(ini.ReadInteger(QStringLiteral("FORM"), QStringLiteral("Left"), -1), 5);
 
     ini.WriteInteger(QStringLiteral("FORM"), QStringLiteral("Top"), 1);
     QVERIFY(writeFileBytes(fileName(), iniText({"[FORM]", "Left=8", "Top=1", "Width=600"})));
@@ -592,6 +711,105 @@ void TestIniFile::fullDiskKeepsThePreviousFile()
     QCOMPARE(readFileBytes(fileName()), before);
     QCOMPARE(folderEntries(), entries);
 #endif
+}
+
+void TestIniFile::writeInPlace_data()
+{
+    QTest::addColumn<int>("sizeLimit"); // bytes, 0 for none
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<bool>("written");
+
+    const QString longer = QStringLiteral("/dev/serial/by-id/") + QString(100, u'x');
+    QTest::newRow("written in place") << 0 << QStringLiteral("/dev/ttyUSB9") << true;
+    QTest::newRow("limit below the old size, shorter contents") << 1024 << QString() << false;
+    QTest::newRow("limit below the old size, longer contents") << 1024 << longer << false;
+    QTest::newRow("limit between the old and the new size") << 4300 << longer << false;
+}
+
+void TestIniFile::writeInPlace()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("needs Unix permissions, a file size limit and a user other than root");
+#else
+    QFETCH(int, sizeLimit);
+    QFETCH(QString, device);
+    QFETCH(bool, written);
+
+    // A folder the user may only read, holding a settings file the user may write: 4,243 bytes
+    // with 64 [PORTS] lines.
+    QList<QByteArray> lines = {"[FORM]", "Left=4", "[PORTS]"};
+    for (int port = 1; port <= 64; ++port)
+        lines << "COM" + QByteArray::number(port) + "=/dev/serial/by-id/usb-Quorvel_"
+                + QByteArray::number(port);
+    const QByteArray before = iniText(lines) + QByteArray(4243 - iniText(lines).size(), ';');
+    const QString folder = m_dir->filePath(QStringLiteral("shared"));
+    const QString path = folder + QStringLiteral("/Settings.ini");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeFileBytes(path, before));
+    if (geteuid() == 0)
+        QCOMPARE(chown(QFile::encodeName(path).constData(), ScopedUnprivilegedUser::Nobody,
+                       ScopedUnprivilegedUser::Nobody),
+                 0);
+    QVERIFY(QFile::setPermissions(m_dir->path(),
+                                  QFile::permissions(m_dir->path()) | QFileDevice::ExeOther));
+    QVERIFY(QFile::setPermissions(folder,
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                      | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QString error;
+    {
+        const ScopedUnprivilegedUser user;
+        const ScopedFileSizeLimit limit(sizeLimit > 0 ? rlim_t(sizeLimit) : RLIM_INFINITY);
+        QVERIFY(limit.isActive());
+        TIniFile ini(path);
+        try {
+            ini.WriteString(QStringLiteral("PORTS"), QStringLiteral("COM1"), device);
+        } catch (const SettingsWriteError &failed) {
+            error = failed.message();
+        }
+    }
+    QVERIFY(QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::WriteOwner));
+    if (written) {
+        QCOMPARE(error, QString());
+        QCOMPARE(readFileBytes(path),
+                 replacedOnce(before, "COM1=/dev/serial/by-id/usb-Quorvel_1\r",
+                              "COM1=" + device.toLatin1() + "\r"));
+    } else {
+        QCOMPARE(error, QStringLiteral("Unable to write to ") + path);
+        QCOMPARE(readFileBytes(path), before);
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList {QStringLiteral("Settings.ini")});
+#endif
+}
+
+void TestIniFile::leftoverSaveFilesAreRemoved()
+{
+    // Only what a killed save of this file leaves, once no save can still be writing it.
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-120);
+    const QMap<QString, QDateTime> others = {
+        {QStringLiteral("Settings.ini.Fresh1"), QDateTime::currentDateTimeUtc()},
+        {QStringLiteral("Settings.ini.bak"), old},
+        {QStringLiteral("Settings.ini.aB3xY9z"), old},
+        {QStringLiteral("Settings.ini.aB-xY9"), old},
+        {QStringLiteral("Other.ini.aB3xY9"), old},
+    };
+    for (const QString &name :
+         {QStringLiteral("Settings.ini.aB3xY9"), QStringLiteral("Settings.ini.000000")}) {
+        QVERIFY(writeFileBytes(m_dir->filePath(name), "[FORM]\r\nLe"));
+        QVERIFY(setModificationTime(m_dir->filePath(name), old));
+    }
+    for (auto other = others.begin(); other != others.end(); ++other) {
+        QVERIFY(writeFileBytes(m_dir->filePath(other.key()), "x"));
+        QVERIFY(setModificationTime(m_dir->filePath(other.key()), other.value()));
+    }
+    TIniFile ini(fileName());
+    ini.WriteInteger(QStringLiteral("FORM"), QStringLiteral("Left"), 1);
+    QStringList expected = others.keys();
+    expected << QStringLiteral("Settings.ini");
+    QStringList left = folderEntries();
+    left.sort();
+    expected.sort();
+    QCOMPARE(left, expected);
 }
 
 void TestIniFile::badInputNeverCrashes_data()
