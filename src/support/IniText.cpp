@@ -10,6 +10,11 @@ const QByteArray Utf8Mark("\xEF\xBB\xBF");
 const QByteArray Utf16LeMark("\xFF\xFE");
 const QByteArray Utf16BeMark("\xFE\xFF");
 
+const QString NoLineEnd;
+const QString CarriageReturn = QStringLiteral("\r");
+const QString LineFeed = QStringLiteral("\n");
+const QString CarriageReturnLineFeed = QStringLiteral("\r\n");
+
 enum class LineKind { Blank, Comment, Section, Entry };
 
 LineKind kindOf(QStringView line)
@@ -104,11 +109,15 @@ IniText::IniText(const QByteArray &bytes, const IniCodePage &codePage)
     const qsizetype end = bytes.size() - (bytes.size() - m_byteOrderMark.size()) % width;
     m_tail = bytes.mid(end);
 
+    // The lines' bytes stay where they are, in the file's bytes, which this object keeps: a
+    // large file is split without copying it line by line.
+    m_original = bytes;
+    const char *const data = m_original.constData();
     const auto unitAt = [&](qsizetype at) {
         if (!wide)
-            return int(uchar(bytes.at(at)));
-        const int first = uchar(bytes.at(at));
-        const int second = uchar(bytes.at(at + 1));
+            return int(uchar(data[at]));
+        const int first = uchar(data[at]);
+        const int second = uchar(data[at + 1]);
         return m_encoding == QStringConverter::Utf16LE ? first | second << 8 : first << 8 | second;
     };
     // A mark inside the text (a zero-width no-break space) is a character of its line.
@@ -119,16 +128,18 @@ IniText::IniText(const QByteArray &bytes, const IniCodePage &codePage)
         while (textEnd < end && unitAt(textEnd) != '\r' && unitAt(textEnd) != '\n')
             textEnd += width;
         qsizetype lineEnd = textEnd;
+        const QString *lineEndText = &NoLineEnd;
         if (lineEnd < end) {
             const bool carriageReturn = unitAt(lineEnd) == '\r';
             lineEnd += width;
-            if (carriageReturn && lineEnd < end && unitAt(lineEnd) == '\n')
+            lineEndText = carriageReturn ? &CarriageReturn : &LineFeed;
+            if (carriageReturn && lineEnd < end && unitAt(lineEnd) == '\n') {
                 lineEnd += width;
+                lineEndText = &CarriageReturnLineFeed;
+            }
         }
-        const QByteArray text = bytes.mid(start, textEnd - start);
-        const QByteArray lineEndBytes = bytes.mid(textEnd, lineEnd - textEnd);
-        m_lines.append(
-            Line {decoder.decode(text), decoder.decode(lineEndBytes), text + lineEndBytes});
+        m_lines.append(Line {decoder.decode(QByteArrayView(data + start, textEnd - start)),
+                             *lineEndText, QByteArray::fromRawData(data + start, lineEnd - start)});
         start = lineEnd;
     }
 }
@@ -174,10 +185,16 @@ bool IniText::isStorable(QStringView text)
 
 QByteArray IniText::bytes() const
 {
-    QByteArray result = m_byteOrderMark;
+    qsizetype size = m_byteOrderMark.size() + m_tail.size();
+    for (const Line &line : m_lines)
+        size += line.bytes.size();
+    QByteArray result;
+    result.reserve(size);
+    result += m_byteOrderMark;
     for (const Line &line : m_lines)
         result += line.bytes;
-    return result + m_tail;
+    result += m_tail;
+    return result;
 }
 
 qsizetype IniText::findSection(const QString &section) const
@@ -216,7 +233,7 @@ QString IniText::newline() const
         if (!line.end.isEmpty())
             return line.end;
     }
-    return QStringLiteral("\r\n");
+    return CarriageReturnLineFeed;
 }
 
 QByteArray IniText::encode(const QString &text) const

@@ -52,7 +52,7 @@ private:
     {
         QString text; // without its line end
         QString end; // empty on a last line without one
-        QByteArray bytes; // as in the file, line end included
+        QByteArray bytes; // as in the file, line end included; kept in m_original until changed
     };
 
     qsizetype findSection(const QString &section) const;
@@ -67,6 +67,7 @@ private:
     IniCodePage m_codePage;
     QStringConverter::Encoding m_encoding;
     QByteArray m_byteOrderMark;
+    QByteArray m_original;
     QList<Line> m_lines;
     QByteArray m_tail; // half a UTF-16 code unit at the very end
 };
