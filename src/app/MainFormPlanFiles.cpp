@@ -4,6 +4,7 @@
 #include "app/CommandGuard.h"
 #include "app/PlanFileDrop.h"
 #include "app/PlanHistory.h"
+#include "app/PlanPath.h"
 #include "app/uChProg.h"
 #include "channels/FrequencyListFile.h"
 
@@ -13,6 +14,7 @@
 
 void TQuorvelRadioFreqForm::openFrequencyList(const QString &path)
 {
+    requireStorablePlanPath(path);
     SettingsFN = path;
     Stat(QStringLiteral("Read frequencies from ") + path);
     // Channels read before a bad line keep their new texts, so the table is updated whether or

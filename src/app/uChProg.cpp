@@ -5,6 +5,7 @@
 #include "app/FileDialogs.h"
 #include "app/LogPane.h"
 #include "app/PlanHistory.h"
+#include "app/PlanPath.h"
 #include "app/PortChooser.h"
 #include "channels/FrequencyListFile.h"
 #include "radio/ReceiverLink.h"
@@ -244,6 +245,7 @@ void TQuorvelRadioFreqForm::Save1Click()
         const QString path = askFrequencyListToSave(this, SettingsFN);
         if (path.isEmpty())
             return;
+        requireStorablePlanPath(path);
         SettingsFN = path;
         Grid->commitEditor();
         saveFrequencyListFile(path, Grid->texts());

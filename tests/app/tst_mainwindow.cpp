@@ -57,6 +57,8 @@ private Q_SLOTS:
     void saveThenOpenRoundTrip();
     void openStopsAtBadLineAndShowsError();
     void openRefusesWhatIsNotARegularFile();
+    void planPathWithALineBreakIsRefused_data();
+    void planPathWithALineBreakIsRefused();
     void saveOutcomes_data();
     void saveOutcomes();
     void cancelledDialogChangesNothing();
@@ -83,7 +85,8 @@ private:
     QStringList texts() const;
     void chooseFileInNextDialog(const QString &path);
     // Opens `path` through File > Open and returns the error box's text.
-    QString openExpectingError(const QString &path);
+    // Runs File > Open (or `command`) on `path`; the text of the error box it shows.
+    QString openExpectingError(const QString &path, const char *command = "Open1");
 
     std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<TQuorvelRadioFreqForm> m_form;
@@ -144,7 +147,7 @@ void TestMainWindow::chooseFileInNextDialog(const QString &path)
     });
 }
 
-QString TestMainWindow::openExpectingError(const QString &path)
+QString TestMainWindow::openExpectingError(const QString &path, const char *command)
 {
     QString error;
     handleNextModal([&error, path](QWidget *modal) {
@@ -156,7 +159,7 @@ QString TestMainWindow::openExpectingError(const QString &path)
         });
         chooseFile(*dialog, path);
     });
-    action("Open1")->trigger();
+    action(command)->trigger();
     return error;
 }
 
@@ -589,6 +592,39 @@ void TestMainWindow::openRefusesWhatIsNotARegularFile()
     const QString error = openExpectingError(path);
     QCOMPARE(error, QDir::toNativeSeparators(path) + QStringLiteral(" is not a regular file"));
     QCOMPARE(grid()->channelText(0), QStringLiteral("old 0"));
+#endif
+}
+
+void TestMainWindow::planPathWithALineBreakIsRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("open") << QStringLiteral("Open1");
+    QTest::newRow("save") << QStringLiteral("Save1");
+}
+
+void TestMainWindow::planPathWithALineBreakIsRefused()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("only Unix file names hold line breaks");
+#else
+    // Kept as the last plan, the name would write lines of its own into the settings file.
+    QFETCH(QString, command);
+    const QString path = m_home->path() + QStringLiteral("/coast\n[PORTS]\nCOM1=evil.frq");
+    const QByteArray list("0 462.5000\r\n");
+    QVERIFY(writeFileBytes(path, list));
+    const QString before = m_form->SettingsFN;
+    setTexts({QStringLiteral("old 0")});
+    m_form->Stat(QStringLiteral("before"));
+
+    const QString error = openExpectingError(path, command.toLatin1().constData());
+    QCOMPARE(error,
+             QStringLiteral("The name of this file holds a line break, which the settings file "
+                            "cannot keep; rename the file to use it:\n")
+                 + path);
+    QCOMPARE(m_form->SettingsFN, before);
+    QCOMPARE(grid()->channelText(0), QStringLiteral("old 0"));
+    QCOMPARE(readFileBytes(path), list);
+    QCOMPARE(statusText(*m_form), QStringLiteral("before"));
 #endif
 }
 
