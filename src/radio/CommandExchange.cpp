@@ -11,8 +11,6 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
-#include <utility>
-
 CommandExchange::CommandExchange(TComPort &port, QObject *parent)
     : QObject(parent)
     , m_port(port)
@@ -23,14 +21,9 @@ CommandExchange::CommandExchange(TComPort &port, QObject *parent)
 
 bool CommandExchange::GPS_SendCmd(const QByteArray &S, int N, QByteArray &R)
 {
-    m_abortRequested = false;
-    m_frameSent = false;
-    if (!pauseBeforeFrame()) {
-        R.clear();
-        return false;
-    }
     QElapsedTimer clock;
     clock.start();
+    m_abortRequested = false;
 
     // Whatever is left over from an earlier reply would be taken for the start of this one.
     if (N > 0 && !InputBuffer.isEmpty()) {
@@ -39,7 +32,6 @@ bool CommandExchange::GPS_SendCmd(const QByteArray &S, int N, QByteArray &R)
     }
     LogMessage(QStringLiteral("Send \r\n") + HexDump(S));
     m_port.PutString(S);
-    m_frameSent = true;
 
     double elapsed = 0;
     const bool done = waitForReply(clock, N, elapsed);
@@ -53,28 +45,6 @@ bool CommandExchange::GPS_SendCmd(const QByteArray &S, int N, QByteArray &R)
                + QStringLiteral(" characters in ") + FloatToFixed(elapsed, 3)
                + QStringLiteral(" seconds:\r\n") + HexDump(R));
     return done;
-}
-
-void CommandExchange::finishPause()
-{
-    const double pause = std::exchange(m_pauseSeconds, 0.0);
-    if (pause > 0 && m_sinceReply.isValid())
-        Delay(pause - m_sinceReply.nsecsElapsed() / 1e9);
-}
-
-bool CommandExchange::pauseBeforeFrame()
-{
-    if (!(m_pauseSeconds > 0))
-        return true;
-    finishPause();
-    // Events ran meanwhile: the user may have stopped the transfer, or the port may have failed.
-    if (m_abortRequested)
-        return false;
-    if (!m_port.isOpen()) {
-        logPortFailure();
-        return false;
-    }
-    return true;
 }
 
 bool CommandExchange::waitForReply(const QElapsedTimer &clock, int N, double &elapsedSeconds)
@@ -114,14 +84,9 @@ bool CommandExchange::waitForReply(const QElapsedTimer &clock, int N, double &el
         loop.exec();
     }
     if (portFailed)
-        logPortFailure();
+        LogMessage(QStringLiteral("!!!!! ") + m_port.failureReason()
+                   + QStringLiteral(" The port was closed."));
     return done;
-}
-
-void CommandExchange::logPortFailure()
-{
-    LogMessage(QStringLiteral("!!!!! ") + m_port.failureReason()
-               + QStringLiteral(" The port was closed."));
 }
 
 void CommandExchange::COMTriggerAvail(TComPort *CP, quint16 Count)

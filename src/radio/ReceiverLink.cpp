@@ -45,7 +45,6 @@ bool ReceiverLink::refusedWhileRunning()
 bool ReceiverLink::exchangeOnce(int COMPort, const QByteArray &frame, int replyLength,
                                 const QString &failureLine, QByteArray &reply)
 {
-    m_frameSent = false;
     COM.setComNumber(COMPort);
     if (!COM.open()) {
         LogError(QStringLiteral("Unable to open selected COM port!"));
@@ -56,7 +55,7 @@ bool ReceiverLink::exchangeOnce(int COMPort, const QByteArray &frame, int replyL
     // The port is open only within one command: close it on every way out, errors included.
     const auto closer = qScopeGuard([this] { COM.close(); });
     const bool answered = m_exchange.GPS_SendCmd(frame, replyLength, reply);
-    m_frameSent = m_exchange.frameSent();
+    m_sinceReply = m_exchange.sinceReply();
     if (answered)
         return true;
     LogMessage(failureLine);
@@ -69,6 +68,7 @@ bool ReceiverLink::GPS_ReadRadioFrequencies(int COMPort, QVector<Decimal> &frq)
         return false;
     const BusyScope busy(*this);
     const QScopedValueRollback<bool> running(m_commandRunning, true);
+    m_sinceReply.invalidate();
 
     LogMessage(QStringLiteral(">>>>> Read Radio Channel Frequencies <<<<<"));
     if (frq.size() != ChannelCount) {
@@ -95,6 +95,7 @@ bool ReceiverLink::GPS_SetRadioFrequencies(int COMPort, int Ch, Decimal F)
         return false;
     const BusyScope busy(*this);
     const QScopedValueRollback<bool> running(m_commandRunning, true);
+    m_sinceReply.invalidate();
 
     LogMessage(QStringLiteral(">>>>> Set Radio Channel ") + QString::number(Ch)
                + QStringLiteral(" to ") + FloatToFixed(F, 3) + QStringLiteral(" MHz"));
@@ -122,11 +123,22 @@ bool ReceiverLink::GPS_SetRadioFrequencies(int COMPort, int Ch, Decimal F)
     return true;
 }
 
+bool ReceiverLink::pauseAfterCommand(double seconds)
+{
+    qint64 leftNs = qint64(seconds * 1e9);
+    if (m_sinceReply.isValid())
+        leftNs -= m_sinceReply.nsecsElapsed();
+    m_pause.until(
+        QDeadlineTimer(std::chrono::nanoseconds(qMax<qint64>(leftNs, 0)), Qt::PreciseTimer));
+    return !m_aborted;
+}
+
 void ReceiverLink::abort()
 {
     if (!isBusy())
         return;
     m_aborted = true;
     m_exchange.abort();
+    m_pause.stop();
     COM.close();
 }

@@ -3,7 +3,9 @@
 #include "radio/CommandExchange.h"
 #include "radio/TComPort.h"
 #include "support/Decimal.h"
+#include "support/EventLoopWait.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QVector>
 
@@ -46,11 +48,10 @@ public:
     // True when the receiver answered the set command within the time limit.
     bool GPS_SetRadioFrequencies(int COMPort, int Ch, Decimal F);
 
-    // The pause the receiver gets before the next command's frame (see CommandExchange).
-    void pauseBeforeNextFrame(double seconds) { m_exchange.pauseBeforeNextFrame(seconds); }
-    void finishPause() { m_exchange.finishPause(); }
-    // Whether the last command got as far as sending its frame.
-    bool frameSent() const { return m_frameSent; }
+    // The receiver's rest after a command, with the port closed: returns once `seconds` have
+    // passed since the reply's last byte (since now when the command got no reply under way),
+    // running the event loop meanwhile and at least once. False when abort() ended it.
+    bool pauseAfterCommand(double seconds);
 
     bool isBusy() const { return m_busyDepth > 0; }
     // Whether abort() ended the transfer that holds the link busy now.
@@ -88,5 +89,6 @@ private:
     int m_busyDepth = 0;
     bool m_commandRunning = false;
     bool m_aborted = false;
-    bool m_frameSent = false;
+    QElapsedTimer m_sinceReply; // invalid when the last command sent no frame
+    EventLoopWait m_pause;
 };

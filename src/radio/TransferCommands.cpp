@@ -96,18 +96,14 @@ void runUpload(ReceiverLink &link, int port, const UploadPlan &plan, const Trans
                   + QStringLiteral(" MHz"));
         if (!link.GPS_SetRadioFrequencies(port, channel, planned.frequency))
             ++failed;
-        if (link.isAborted()) {
-            // Stopped in the pause before its frame: this channel was not sent.
-            if (!link.frameSent())
-                --sent;
+        if (link.isAborted())
             break;
-        }
+        // The port is closed again: the receiver rests before the next channel, and so does
+        // whatever command comes after the last one.
         view.stat(QStringLiteral(" Delay..."));
-        link.pauseBeforeNextFrame(PauseBetweenChannels);
+        if (!link.pauseAfterCommand(PauseBetweenChannels))
+            break;
     }
-    // The last channel's pause too, so that whatever command comes next gets it.
-    if (!link.isAborted())
-        link.finishPause();
     if (link.isAborted()) {
         reportStop(view,
                    QStringLiteral("Upload stopped after %1 of %2 channels.").arg(sent).arg(count));

@@ -1,21 +1,18 @@
 #include "uUtility.h"
 
 #include "support/Errors.h"
+#include "support/EventLoopWait.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStorageInfo>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 namespace {
 QString decimalSeparator()
@@ -254,27 +251,10 @@ void Delay(double seconds)
 {
     if (!(seconds > 0))
         return;
-    // Sleeps in the event loop instead of spinning, so a pause costs no processor time. A timer
-    // counts whole milliseconds and wakes a little late, so it is set to end short of the
-    // deadline and the last stretch, under two milliseconds, is slept.
-    constexpr qint64 TimerMarginNs = 1'000'000;
-    constexpr qint64 SleptNs = 2'000'000;
     constexpr double LongestSeconds = 1e9; // keeps the nanoseconds within 64 bits
-    const QDeadlineTimer deadline(
+    EventLoopWait().until(QDeadlineTimer(
         std::chrono::nanoseconds(qint64(std::ceil(std::min(seconds, LongestSeconds) * 1e9))),
-        Qt::PreciseTimer);
-    for (qint64 left = deadline.remainingTimeNSecs(); left > 0;
-         left = deadline.remainingTimeNSecs()) {
-        if (left <= SleptNs) {
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::nanoseconds(deadline.remainingTimeNSecs()));
-            return;
-        }
-        QEventLoop loop;
-        QTimer::singleShot(int((left - TimerMarginNs) / 1'000'000), Qt::PreciseTimer, &loop,
-                           &QEventLoop::quit);
-        loop.exec();
-    }
+        Qt::PreciseTimer));
 }
 
 bool VolumeReady(const QString &path)

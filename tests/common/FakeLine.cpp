@@ -23,11 +23,14 @@ std::function<QIODevice *(const QString &)> FakeLine::opener()
 
 bool FakeLine::open(OpenMode mode)
 {
+    mark(QStringLiteral("open"));
     return QIODevice::open(mode | Unbuffered);
 }
 
 void FakeLine::close()
 {
+    if (isOpen())
+        mark(QStringLiteral("close"));
     m_incoming.clear();
     QIODevice::close();
 }
@@ -35,6 +38,14 @@ void FakeLine::close()
 qint64 FakeLine::bytesAvailable() const
 {
     return m_incoming.size() + QIODevice::bytesAvailable();
+}
+
+QStringList FakeLine::timelineNames() const
+{
+    QStringList names;
+    for (const Event &event : m_timeline)
+        names << event.what;
+    return names;
 }
 
 QList<QByteArray> FakeLine::frames() const
@@ -48,8 +59,10 @@ void FakeLine::send(const QByteArray &bytes)
         return;
     m_incoming += bytes;
     QTimer::singleShot(0, this, [this] {
-        if (isOpen() && !m_incoming.isEmpty())
+        if (isOpen() && !m_incoming.isEmpty()) {
+            mark(QStringLiteral("reply"));
             Q_EMIT readyRead();
+        }
     });
 }
 
@@ -74,6 +87,7 @@ void FakeLine::answerFrames()
 {
     for (int end = m_pending.indexOf("\r\n"); end >= 0; end = m_pending.indexOf("\r\n")) {
         m_pending.remove(0, end + 2);
+        mark(QStringLiteral("frame"));
         Q_EMIT frameReceived();
         if (!m_reply.isEmpty())
             send(m_reply);

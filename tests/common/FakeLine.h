@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QIODevice>
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 
@@ -15,6 +17,8 @@ class FakeLine : public QIODevice
     Q_OBJECT
 
 public:
+    FakeLine() { m_clock.start(); }
+
     // The device name that stands for this line.
     static QString deviceName() { return QStringLiteral("fake-line"); }
 
@@ -37,6 +41,17 @@ public:
 
     void send(const QByteArray &bytes);
 
+    // What happened on the line, in order: "open", "frame" (one came in), "reply" (its last
+    // byte went out), "close", and whatever a test marks itself; with the time of each.
+    struct Event
+    {
+        QString what;
+        qint64 ns = 0; // since the line was made
+    };
+    void mark(const QString &what) { m_timeline.append({what, m_clock.nsecsElapsed()}); }
+    const QList<Event> &timeline() const { return m_timeline; }
+    QStringList timelineNames() const;
+
 Q_SIGNALS:
     void frameReceived();
 
@@ -51,4 +66,6 @@ private:
     QByteArray m_received;
     QByteArray m_pending;
     QByteArray m_reply;
+    QElapsedTimer m_clock;
+    QList<Event> m_timeline;
 };

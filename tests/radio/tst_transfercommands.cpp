@@ -1,4 +1,5 @@
 #include "FakeLine.h"
+#include "FakeSerialPorts.h"
 #include "FakeTransferView.h"
 #include "LogRecorder.h"
 #include "ReceiverFrames.h"
@@ -7,7 +8,6 @@
 #include "radio/ReceiverLink.h"
 #include "radio/TransferCommands.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -34,8 +34,8 @@ private Q_SLOTS:
     void requestDuringTransferIsRefused();
     void abortStopsTheUpload_data();
     void abortStopsTheUpload();
-    void receiverGetsItsPauseBetweenChannels();
-    void lineLostInThePauseFailsThatChannelOnly();
+    void pauseBetweenChannelsRunsWithThePortClosed();
+    void portThatDoesNotOpenStillGetsItsPauses();
 
 private:
     std::unique_ptr<FakeLine> m_receiver;
@@ -211,84 +211,102 @@ void TransferCommandsTest::requestDuringTransferIsRefused()
 void TransferCommandsTest::abortStopsTheUpload_data()
 {
     QTest::addColumn<bool>("inPause");
-    QTest::newRow("waiting for the reply") << false;
-    QTest::newRow("in the pause before the next frame") << true;
+    QTest::addColumn<QStringList>("statusLines");
+    const QString first = QStringLiteral(" Set channel 0 to 450.0000 MHz");
+    const QString stopped = QStringLiteral("Upload stopped after 1 of 16 channels.");
+    QTest::newRow("waiting for the reply") << false << QStringList {first, stopped};
+    QTest::newRow("in the pause") << true
+                                  << QStringList {first, QStringLiteral(" Delay..."), stopped};
 }
 
 void TransferCommandsTest::abortStopsTheUpload()
 {
     QFETCH(bool, inPause);
+    QFETCH(QStringList, statusLines);
     m_receiver->setReply(QByteArray(19, '\x01'));
     FakeTransferView window;
     window.texts.fill(QStringLiteral("450"));
     const auto abort = [this] { m_link->abort(); };
-    // Once the first frame is on the line, whatever the machine's speed; or once the second
-    // channel's frame dump is logged, which comes before its port opens and its pause begins.
-    if (!inPause)
+    // Once the first frame is on the line, whatever the machine's speed; or from the first
+    // event handled in the pause after it.
+    if (inPause) {
+        window.onStat = [&](const QString &text) {
+            if (text == QStringLiteral(" Delay..."))
+                QTimer::singleShot(0, m_link.get(), abort);
+        };
+    } else {
         connect(m_receiver.get(), &FakeLine::frameReceived, m_link.get(), abort);
-    int dumps = 0;
-    m_link->setDirectLog([&](const QString &) {
-        if (inPause && ++dumps == 2)
-            QTimer::singleShot(0, m_link.get(), abort);
-    });
+    }
 
     // A stopped upload is not verified either.
     runUpload(*m_link, ComNumber, window.plan(), window.view(), true);
 
-    // Only channels whose frame went out count as sent.
+    // The next channel is not started: no line, no frame for it.
     QCOMPARE(m_receiver->frames().size(), 1);
-    const QString stopped = QStringLiteral("Upload stopped after 1 of 16 channels.");
-    QCOMPARE(window.statusLines.last(), stopped);
-    QCOMPARE(m_log->messages.last(), stopped);
+    QCOMPARE(window.statusLines, statusLines);
+    QCOMPARE(m_log->messages.filter(QStringLiteral(">>>>> Set Radio Channel")).size(), 1);
+    QCOMPARE(m_log->messages.last(), statusLines.last());
     QVERIFY(!m_link->port().isOpen());
     QVERIFY(!m_link->isBusy());
 }
 
-void TransferCommandsTest::receiverGetsItsPauseBetweenChannels()
+void TransferCommandsTest::pauseBetweenChannelsRunsWithThePortClosed()
 {
     m_receiver->setReply(QByteArray(19, '\x01'));
     FakeTransferView window;
-    window.texts.fill(QStringLiteral("450"));
-    QElapsedTimer clock;
-    clock.start();
-    QList<qint64> frameTimes;
-    connect(m_receiver.get(), &FakeLine::frameReceived, m_link.get(),
-            [&] { frameTimes << clock.nsecsElapsed(); });
+    window.texts.at(0) = QStringLiteral("450");
+    window.texts.at(1) = QStringLiteral("451");
+    // Each status line and each event handled after a " Delay..." go into the line's timeline.
+    window.onStat = [this](const QString &text) {
+        m_receiver->mark(text);
+        if (text == QStringLiteral(" Delay..."))
+            QTimer::singleShot(0, m_link.get(),
+                               [this] { m_receiver->mark(QStringLiteral("event")); });
+    };
 
     runUpload(*m_link, ComNumber, window.plan(), window.view());
-    // A command right after the upload gets the last channel's pause too.
-    m_receiver->setReply(QByteArray(51, '\0'));
-    runDownload(*m_link, ComNumber, window.view());
 
-    // The pause is timed from the end of each reply, which comes after its frame.
-    QCOMPARE(frameTimes.size(), ChannelCount + 1);
-    for (int i = 1; i < frameTimes.size(); ++i)
-        QVERIFY2(frameTimes.at(i) - frameTimes.at(i - 1) >= 25'000'000,
-                 qPrintable(QStringLiteral("frame %1 came %2 ns after the one before")
-                                .arg(i)
-                                .arg(frameTimes.at(i) - frameTimes.at(i - 1))));
+    const QStringList channel0 {QStringLiteral(" Set channel 0 to 450.0000 MHz"),
+                                QStringLiteral("open"),
+                                QStringLiteral("frame"),
+                                QStringLiteral("reply"),
+                                QStringLiteral("close"),
+                                QStringLiteral(" Delay..."),
+                                QStringLiteral("event")};
+    QStringList channel1 = channel0;
+    channel1.first() = QStringLiteral(" Set channel 1 to 451.0000 MHz");
+    QCOMPARE(m_receiver->timelineNames(),
+             channel0 + channel1 + QStringList {QStringLiteral("Channels uploaded to GPS.")});
+    // Timed from the reply's last byte: the next frame comes no sooner than 0.025 s after it.
+    const QList<FakeLine::Event> &timeline = m_receiver->timeline();
+    const qint64 pauseNs = timeline.at(channel0.size() + 2).ns - timeline.at(3).ns;
+    QVERIFY2(pauseNs >= 25'000'000, qPrintable(QString::number(pauseNs)));
 }
 
-void TransferCommandsTest::lineLostInThePauseFailsThatChannelOnly()
+void TransferCommandsTest::portThatDoesNotOpenStillGetsItsPauses()
 {
-    m_receiver->setReply(QByteArray(19, '\x01'));
+    auto ports = std::make_shared<FakeSerialPorts>();
+    m_link->setPortLister(ports);
     FakeTransferView window;
     window.texts.fill(QStringLiteral("450"));
-    // The second channel's port is open and waits out its pause when the line goes.
-    int dumps = 0;
-    m_link->setDirectLog([&](const QString &) {
-        if (++dumps == 2)
-            QTimer::singleShot(0, m_receiver.get(), [this] { m_receiver->close(); });
-    });
+    QStringList order;
+    window.onStat = [&](const QString &text) {
+        order << text;
+        if (text == QStringLiteral(" Delay..."))
+            QTimer::singleShot(0, m_link.get(), [&order] { order << QStringLiteral("event"); });
+    };
 
-    runUpload(*m_link, ComNumber, window.plan(), window.view());
+    runUpload(*m_link, ComNumber + 1, window.plan(), window.view());
 
-    // Nothing is written to a port that has gone; the next channel opens it anew.
-    QCOMPARE(m_receiver->frames().size(), ChannelCount - 1);
-    QVERIFY(m_log->messages.contains(QStringLiteral("!!!!! Radio Frequency Set FAILED!")));
-    QCOMPARE(window.statusLines.last(),
-             QStringLiteral("ERROR! Unable to upload 1 of 16 channels to GPS!"));
-    QVERIFY(!m_link->port().isOpen());
+    // The window's events run in every pause, before the next channel starts.
+    QStringList expected;
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        expected << QStringLiteral(" Set channel %1 to 450.0000 MHz").arg(channel)
+                 << QStringLiteral(" Delay...") << QStringLiteral("event");
+    expected << QStringLiteral("ERROR! Unable to upload 16 of 16 channels to GPS!");
+    QCOMPARE(order, expected);
+    QCOMPARE(ports->calls, ChannelCount);
+    QVERIFY(m_receiver->timeline().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TransferCommandsTest)

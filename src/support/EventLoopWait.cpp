@@ -1,0 +1,39 @@
+#include "EventLoopWait.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
+
+bool EventLoopWait::until(const QDeadlineTimer &deadline)
+{
+    // A timer counts whole milliseconds and wakes a little late, so it is set to end short of
+    // the deadline and the last stretch, under two milliseconds, is slept.
+    constexpr qint64 TimerMarginNs = 1'000'000;
+    constexpr qint64 SleptNs = 2'000'000;
+    m_stopped = false;
+    QCoreApplication::processEvents();
+    for (qint64 left = deadline.remainingTimeNSecs(); left > 0 && !m_stopped;
+         left = deadline.remainingTimeNSecs()) {
+        if (left <= SleptNs) {
+            std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+            break;
+        }
+        QEventLoop loop;
+        const QScopedValueRollback<QEventLoop *> running(m_loop, &loop);
+        QTimer::singleShot(int((left - TimerMarginNs) / 1'000'000), Qt::PreciseTimer, &loop,
+                           &QEventLoop::quit);
+        loop.exec();
+    }
+    return !m_stopped;
+}
+
+void EventLoopWait::stop()
+{
+    m_stopped = true;
+    if (m_loop)
+        m_loop->quit();
+}
