@@ -12,10 +12,21 @@
 #include <utility>
 
 namespace {
+// An empty document looks the same with no line and with one empty line; the one empty line
+// is told by this mark on its block, which clearing the pane drops with the block.
+constexpr int EmptyLineMark = 1;
+
+bool holdsOneEmptyLine(const QTextDocument &document)
+{
+    return document.isEmpty() && document.firstBlock().userState() == EmptyLineMark;
+}
+
 int logPaneLineCount(const QPlainTextEdit &pane)
 {
-    const QTextDocument *document = pane.document();
-    return document->isEmpty() ? 0 : document->blockCount();
+    const QTextDocument &document = *pane.document();
+    if (document.isEmpty())
+        return holdsOneEmptyLine(document) ? 1 : 0;
+    return document.blockCount();
 }
 } // namespace
 
@@ -34,6 +45,14 @@ void appendToLogPane(QPlainTextEdit &pane, const QString &text)
     }
     QString paragraphs = text;
     paragraphs.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QTextDocument &document = *pane.document();
+    if (holdsOneEmptyLine(document)) {
+        // The pane would write into that line instead of starting a new one after it.
+        paragraphs.prepend(QLatin1Char('\n'));
+    } else if (document.isEmpty() && paragraphs.isEmpty()) {
+        document.firstBlock().setUserState(EmptyLineMark);
+        return;
+    }
     pane.appendPlainText(paragraphs);
 }
 
@@ -69,7 +88,7 @@ void saveLogPane(const QPlainTextEdit &pane, const QString &path)
     // Block by block: the document's plain text would turn non-breaking spaces into blanks.
     QString text;
     const QTextDocument *document = pane.document();
-    if (!document->isEmpty()) {
+    if (logPaneLineCount(pane) > 0) {
         for (QTextBlock block = document->begin(); block != document->end(); block = block.next())
             text += block.text() + QStringLiteral("\r\n");
     }

@@ -963,13 +963,16 @@ void TestMainWindow::saveLogWritesPaneAsShown_data()
         << QByteArray("first\r\nGr\xc3\xbc\xc3\x9f"
                       "e\xc2\xa0\xc2\xb5\r\nthird\r\n\r\n");
     QTest::newRow("an empty pane gives an empty file") << QStringList() << QByteArray();
+    QTest::newRow("an empty text keeps its line on an empty pane")
+        << QStringList({QString(), QStringLiteral("a")}) << QByteArray("\r\na\r\n");
+    QTest::newRow("an empty text alone") << QStringList({QString()}) << QByteArray("\r\n");
 }
 
 void TestMainWindow::saveLogWritesPaneAsShown()
 {
     QFETCH(QStringList, logged);
     QFETCH(QByteArray, bytes);
-    logPane()->clear();
+    action("ClearLog1")->trigger();
     for (const QString &text : logged)
         m_form->Log(text);
     const QString path = m_home->path() + QStringLiteral("/session.log");
