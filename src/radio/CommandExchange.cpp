@@ -19,7 +19,8 @@ CommandExchange::CommandExchange(TComPort &port, QObject *parent)
             [this](quint16 count) { COMTriggerAvail(&m_port, count); });
 }
 
-bool CommandExchange::GPS_SendCmd(const QByteArray &S, int N, QByteArray &R)
+bool CommandExchange::GPS_SendCmd(const QByteArray &S, int N, QByteArray &R,
+                                  const ReplyUnfinished &moreToCome)
 {
     QElapsedTimer clock;
     clock.start();
@@ -34,7 +35,7 @@ bool CommandExchange::GPS_SendCmd(const QByteArray &S, int N, QByteArray &R)
     m_port.PutString(S);
 
     double elapsed = 0;
-    const bool done = waitForReply(clock, N, elapsed);
+    const bool done = waitForReply(clock, N, moreToCome, elapsed);
     m_sinceReply.start();
     if (N <= 0) {
         R.clear();
@@ -47,7 +48,8 @@ bool CommandExchange::GPS_SendCmd(const QByteArray &S, int N, QByteArray &R)
     return done;
 }
 
-bool CommandExchange::waitForReply(const QElapsedTimer &clock, int N, double &elapsedSeconds)
+bool CommandExchange::waitForReply(const QElapsedTimer &clock, int N,
+                                   const ReplyUnfinished &moreToCome, double &elapsedSeconds)
 {
     if (N <= 0) {
         QCoreApplication::processEvents();
@@ -77,7 +79,8 @@ bool CommandExchange::waitForReply(const QElapsedTimer &clock, int N, double &el
         const qint64 elapsedNs = clock.nsecsElapsed();
         elapsedSeconds = elapsedNs / 1e9;
         done = InputBuffer.size() >= N;
-        if (done || elapsedNs > ReplyTimeLimitNs || m_abortRequested || !m_port.isOpen())
+        const bool finished = done && !(moreToCome && moreToCome(InputBuffer));
+        if (finished || elapsedNs > ReplyTimeLimitNs || m_abortRequested || !m_port.isOpen())
             break;
         // One millisecond past the limit, so the check after the timer finds it exceeded.
         timeLimit.start(int((ReplyTimeLimitNs - elapsedNs) / 1'000'000) + 1);

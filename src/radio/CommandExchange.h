@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <array>
+#include <functional>
 
 class QEventLoop;
 class TComPort;
@@ -24,7 +25,11 @@ public:
     // Sends the frame S and waits for N reply bytes; N <= 0 awaits none. R receives the whole
     // input buffer. Returns whether N bytes were there at the last check. A write failure throws
     // SerialError; a port that fails during the wait is closed and the exchange fails.
-    bool GPS_SendCmd(const QByteArray &S, int N, QByteArray &R);
+    // `moreToCome`, when given, keeps the wait going past N bytes, up to the time limit, for as
+    // long as it finds the reply unfinished.
+    using ReplyUnfinished = std::function<bool(const QByteArray &received)>;
+    bool GPS_SendCmd(const QByteArray &S, int N, QByteArray &R,
+                     const ReplyUnfinished &moreToCome = {});
 
     // Started when the last exchange's wait ended: at the reply's last byte, or when the time
     // limit passed.
@@ -39,7 +44,8 @@ public:
     void abort();
 
 private:
-    bool waitForReply(const QElapsedTimer &clock, int N, double &elapsedSeconds);
+    bool waitForReply(const QElapsedTimer &clock, int N, const ReplyUnfinished &moreToCome,
+                      double &elapsedSeconds);
 
     TComPort &m_port;
     QByteArray InputBuffer;

@@ -3,6 +3,7 @@
 #include "channels/ChannelPlan.h"
 #include "radio/CommandFrame.h"
 #include "radio/PortTexts.h"
+#include "radio/ReadReplyCheck.h"
 #include "radio/ReceiverProtocol.h"
 #include "radio/SerialPortList.h"
 #include "support/uGenericLogger.h"
@@ -43,7 +44,8 @@ bool ReceiverLink::refusedWhileRunning()
 }
 
 bool ReceiverLink::exchangeOnce(int COMPort, const QByteArray &frame, int replyLength,
-                                const QString &failureLine, QByteArray &reply)
+                                const QString &failureLine, QByteArray &reply,
+                                const CommandExchange::ReplyUnfinished &moreToCome)
 {
     COM.setComNumber(COMPort);
     if (!COM.open()) {
@@ -54,7 +56,7 @@ bool ReceiverLink::exchangeOnce(int COMPort, const QByteArray &frame, int replyL
     }
     // The port is open only within one command: close it on every way out, errors included.
     const auto closer = qScopeGuard([this] { COM.close(); });
-    const bool answered = m_exchange.GPS_SendCmd(frame, replyLength, reply);
+    const bool answered = m_exchange.GPS_SendCmd(frame, replyLength, reply, moreToCome);
     m_sinceReply = m_exchange.sinceReply();
     if (answered)
         return true;
@@ -62,7 +64,8 @@ bool ReceiverLink::exchangeOnce(int COMPort, const QByteArray &frame, int replyL
     return false;
 }
 
-bool ReceiverLink::GPS_ReadRadioFrequencies(int COMPort, QVector<Decimal> &frq)
+bool ReceiverLink::readPlanReply(int COMPort, int room, QByteArray &reply,
+                                 const CommandExchange::ReplyUnfinished &moreToCome)
 {
     if (refusedWhileRunning())
         return false;
@@ -71,21 +74,56 @@ bool ReceiverLink::GPS_ReadRadioFrequencies(int COMPort, QVector<Decimal> &frq)
     m_sinceReply.invalidate();
 
     LogMessage(QStringLiteral(">>>>> Read Radio Channel Frequencies <<<<<"));
-    if (frq.size() != ChannelCount) {
+    if (room != ChannelCount) {
         LogMessage(QStringLiteral("!!!!! frq must be [0..15]!"));
         return false;
     }
     QByteArray frame = readFrequenciesPayload();
     FrameCommand(frame);
+    return exchangeOnce(COMPort, frame, ReadReplyLength,
+                        QStringLiteral("!!!!! Read radio frequencies failed!"), reply, moreToCome);
+}
 
-    QByteArray reply;
-    if (!exchangeOnce(COMPort, frame, ReadReplyLength,
-                      QStringLiteral("!!!!! Read radio frequencies failed!"), reply))
-        return false;
-    frq = decodeChannelFrequencies(reply);
+void ReceiverLink::logChannelFrequencies(const QVector<Decimal> &frq)
+{
     for (int i = 0; i < ChannelCount; ++i)
         LogMessage(QStringLiteral("Ch ") + IntToStrZ(i, 2) + QStringLiteral("  ")
                    + FloatToFixedGrouped(frq.at(i), 3));
+}
+
+bool ReceiverLink::GPS_ReadRadioFrequencies(int COMPort, QVector<Decimal> &frq)
+{
+    QByteArray reply;
+    if (!readPlanReply(COMPort, int(frq.size()), reply))
+        return false;
+    // Decoded at the fixed offsets all the same; the log says when they may be wrong.
+    const ReadReplyCheck check = checkReadReply(reply);
+    if (!check.isSound() || check.strayBytes > 0)
+        LogMessage(QStringLiteral("!!!!! The reply failed its check (%1); its channels are "
+                                  "read from the bytes as received.")
+                       .arg(check.isSound() ? QStringLiteral("%1 stray bytes come before its "
+                                                             "\"$$\" frame")
+                                                  .arg(check.strayBytes)
+                                            : check.problem));
+    frq = decodeChannelFrequencies(reply);
+    logChannelFrequencies(frq);
+    return true;
+}
+
+bool ReceiverLink::readCheckedPlan(int COMPort, ReadReplyCheck &check)
+{
+    QByteArray reply;
+    const auto frameArriving
+        = [](const QByteArray &received) { return checkReadReply(received).cutShort; };
+    if (!readPlanReply(COMPort, ChannelCount, reply, frameArriving))
+        return false;
+    check = checkReadReply(reply);
+    if (!check.isSound())
+        return true;
+    if (check.strayBytes > 0)
+        LogMessage(QStringLiteral("Skipped %1 stray bytes before the reply's \"$$\" frame.")
+                       .arg(check.strayBytes));
+    logChannelFrequencies(decodeChannelFrequencies(check.frame));
     return true;
 }
 

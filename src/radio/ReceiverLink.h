@@ -13,6 +13,7 @@
 #include <memory>
 
 class SerialPortLister;
+struct ReadReplyCheck;
 
 // The receiver commands: read all channel frequencies, set one channel. Each command opens the
 // port, runs one exchange and closes the port again, whatever happens. Only one command runs
@@ -45,6 +46,10 @@ public:
 
     // `frq` must hold 16 entries; it is overwritten only when all 16 were read.
     bool GPS_ReadRadioFrequencies(int COMPort, QVector<Decimal> &frq);
+    // Verify's read: the same command, its reply examined (ReadReplyCheck) and waited for while
+    // its frame is still arriving; the channels are logged from a sound frame only. False when no
+    // reply came, as for GPS_ReadRadioFrequencies; then `check` is left as it was.
+    bool readCheckedPlan(int COMPort, ReadReplyCheck &check);
     // True when the receiver answered the set command within the time limit.
     bool GPS_SetRadioFrequencies(int COMPort, int Ch, Decimal F);
 
@@ -80,7 +85,12 @@ private:
     // Opens the port, runs one exchange and closes the port again; a failure is logged, an
     // exchange that falls short with `failureLine`.
     bool exchangeOnce(int COMPort, const QByteArray &frame, int replyLength,
-                      const QString &failureLine, QByteArray &reply);
+                      const QString &failureLine, QByteArray &reply,
+                      const CommandExchange::ReplyUnfinished &moreToCome = {});
+    // The read command up to its reply; `room` is the number of frequencies the caller can take.
+    bool readPlanReply(int COMPort, int room, QByteArray &reply,
+                       const CommandExchange::ReplyUnfinished &moreToCome = {});
+    static void logChannelFrequencies(const QVector<Decimal> &frq);
 
     TComPort COM;
     CommandExchange m_exchange;

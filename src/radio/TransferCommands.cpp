@@ -1,7 +1,9 @@
 #include "TransferCommands.h"
 
 #include "channels/ChannelPlan.h"
+#include "radio/ReadReplyCheck.h"
 #include "radio/ReceiverLink.h"
+#include "radio/ReceiverProtocol.h"
 #include "support/uGenericLogger.h"
 
 namespace {
@@ -24,8 +26,8 @@ void reportStop(const TransferView &view, const QString &text)
 void verifyPlan(ReceiverLink &link, int port, const UploadPlan &plan, const TransferView &view)
 {
     showProgress(view, 0, 0);
-    QVector<Decimal> frequencies(ChannelCount);
-    const bool read = link.GPS_ReadRadioFrequencies(port, frequencies);
+    ReadReplyCheck check;
+    const bool read = link.readCheckedPlan(port, check);
     if (link.isAborted()) {
         reportStop(view, QStringLiteral("Verify stopped."));
         return;
@@ -34,6 +36,16 @@ void verifyPlan(ReceiverLink &link, int port, const UploadPlan &plan, const Tran
         view.stat(QStringLiteral("ERROR! Unable to verify: the plan could not be read from GPS!"));
         return;
     }
+    // Agreement is never taken from a reply that was not checked.
+    if (!check.isSound()) {
+        const QString text
+            = QStringLiteral("ERROR! Unable to verify: the reply from GPS could not be checked (")
+            + check.problem + QStringLiteral(").");
+        LogMessage(text);
+        view.stat(text);
+        return;
+    }
+    const QVector<Decimal> frequencies = decodeChannelFrequencies(check.frame);
     const QList<ChannelDifference> differences = comparePlan(plan, frequencies);
     for (const ChannelDifference &difference : differences)
         LogMessage(difference.logLine);

@@ -28,6 +28,15 @@ QByteArray setFrame(int channel, int code)
     return framed(setPayload(channel, code));
 }
 
+QByteArray readReply(const QList<int> &codes)
+{
+    QByteArray payload = QByteArray::fromHex("56531B2A40857A00000010");
+    for (const int code : codes)
+        payload.append(char(code & 0xFF)).append(char(code >> 8));
+    payload.append(3, '\0');
+    return framed(payload);
+}
+
 QString hexLine(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());

@@ -15,6 +15,9 @@ QByteArray readFrame();
 QByteArray setPayload(int channel, int code);
 QByteArray setFrame(int channel, int code);
 
+// A 51-byte reply to the read command holding the 16 channel `codes` at offsets 13 + 2i.
+QByteArray readReply(const QList<int> &codes);
+
 // Bytes as the simulator records them: "24 24 56 ...".
 QString hexLine(const QByteArray &bytes);
 

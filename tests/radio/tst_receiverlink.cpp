@@ -21,16 +21,12 @@ const QByteArray ReadFrame = readFrame();
 const QByteArray SetChannel0Frame = QByteArray::fromHex("242456531B0940847B03000012903E170D0A");
 
 // A read reply: channel 0 at 461.025, channel 1 at 0, channel 2 at 819.1875, then 400 + i.
-QByteArray readReply()
+QByteArray testPlanReply()
 {
-    QByteArray reply(51, '\x5A');
-    reply.replace(13, 6, QByteArray::fromHex("12900000FFFF"));
-    for (int i = 3; i < 16; ++i) {
-        const int code = (400 + i) * 80;
-        reply[13 + 2 * i] = char(code & 0xFF);
-        reply[14 + 2 * i] = char(code >> 8);
-    }
-    return reply;
+    QList<int> codes {36882, 0, 65535};
+    for (int i = 3; i < 16; ++i)
+        codes << (400 + i) * 80;
+    return readReply(codes);
 }
 } // namespace
 
@@ -97,7 +93,7 @@ void ReceiverLinkTest::readDecodesAllChannels()
     QFETCH(QString, firstLine);
     QFETCH(QString, thirdLine);
     const ScopedLocale scopedLocale(locale);
-    m_receiver->setReply(readReply());
+    m_receiver->setReply(testPlanReply());
     QVector<Decimal> frq(16, Decimal(-1));
 
     QVERIFY(m_link->GPS_ReadRadioFrequencies(ComNumber, frq));
@@ -123,7 +119,7 @@ void ReceiverLinkTest::readDecodesAllChannels()
 
 void ReceiverLinkTest::readFailureLeavesFrequencies()
 {
-    m_receiver->setReply(readReply().left(50));
+    m_receiver->setReply(testPlanReply().left(50));
     QVector<Decimal> frq(16, Decimal(123));
 
     QVERIFY(!m_link->GPS_ReadRadioFrequencies(ComNumber, frq));
@@ -251,8 +247,8 @@ void ReceiverLinkTest::commandDuringAnotherIsRefused()
     bool innerResult = true;
     QTimer::singleShot(50, m_link.get(), [&] {
         innerResult = m_link->GPS_SetRadioFrequencies(ComNumber, 1, Decimal(462));
-        m_receiver->setReply(readReply());
-        m_receiver->send(readReply());
+        m_receiver->setReply(testPlanReply());
+        m_receiver->send(testPlanReply());
     });
     QVector<Decimal> frq(16, Decimal(0));
 

@@ -1,7 +1,9 @@
 #include "DecimalTesting.h"
+#include "ReceiverFrames.h"
 #include "TestEnvironment.h"
 #include "channels/UploadPlan.h"
 #include "radio/PlanComparison.h"
+#include "radio/ReadReplyCheck.h"
 
 #include <QTest>
 
@@ -58,6 +60,8 @@ private Q_SLOTS:
     void comparePlan_data();
     void comparePlan();
     void verifyResult();
+    void readReplyCheck_data();
+    void readReplyCheck();
 
 private:
     std::unique_ptr<ScopedLocale> m_locale;
@@ -193,6 +197,61 @@ void TransferChecksTest::verifyResult()
 {
     QCOMPARE(verifyResultText(0), QStringLiteral("Verify: the receiver holds the table's plan."));
     QCOMPARE(verifyResultText(3), QStringLiteral("Verify: 3 channels differ."));
+}
+
+void TransferChecksTest::readReplyCheck_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("strayBytes"); // -1: no sound frame
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<bool>("cutShort");
+
+    const QByteArray good = readReply(QList<int>(ChannelCount, 36882));
+    const QByteArray echo = QByteArray::fromHex("242456531B0640857A0000BF180D0A");
+    const QByteArray nmea = "$GPTXT,01*00\r\n";
+    QByteArray badCheck = good;
+    badCheck[48] = char(badCheck.at(48) ^ 0x01);
+    // Eight channels in a frame of their own, padded to the awaited length.
+    const QByteArray eightChannels = framed(QByteArray(30, '\x11')).leftJustified(51, '\0');
+
+    QTest::newRow("a sound frame") << good << 0 << QString() << false;
+    QTest::newRow("51 zero bytes")
+        << QByteArray(51, '\0') << -1 << QStringLiteral("no \"$$\" frame in the 51 bytes received")
+        << false;
+    QTest::newRow("a wrong header")
+        << QByteArray("##" + good.mid(2)) << -1
+        << QStringLiteral("no \"$$\" frame in the 51 bytes received") << false;
+    QTest::newRow("a bad check byte")
+        << badCheck << -1
+        << QStringLiteral("its check byte is %1, not %2 as computed")
+               .arg(hexLine(badCheck.mid(48, 1)), hexLine(good.mid(48, 1)))
+        << false;
+    QTest::newRow("a short frame after stray bytes")
+        << QByteArray(echo + good.left(36)) << -1
+        << QStringLiteral("its \"$$\" frame is cut short: 36 of 51 bytes") << true;
+    QTest::newRow("a padded eight-channel frame")
+        << eightChannels << -1
+        << QStringLiteral("its \"$$\" frame does not end in CR LF at byte 51") << false;
+    QTest::newRow("an echo and a sentence before a sound frame")
+        << QByteArray(echo + nmea + good) << int(echo.size() + nmea.size()) << QString() << false;
+}
+
+void TransferChecksTest::readReplyCheck()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, strayBytes);
+    QFETCH(QString, problem);
+    QFETCH(bool, cutShort);
+
+    const ReadReplyCheck check = checkReadReply(reply);
+
+    QCOMPARE(check.isSound(), strayBytes >= 0);
+    if (check.isSound()) {
+        QCOMPARE(check.strayBytes, strayBytes);
+        QCOMPARE(check.frame, reply.mid(strayBytes, 51));
+    }
+    QCOMPARE(check.problem, problem);
+    QCOMPARE(check.cutShort, cutShort);
 }
 
 QTEST_GUILESS_MAIN(TransferChecksTest)

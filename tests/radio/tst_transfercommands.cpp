@@ -24,8 +24,11 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void downloadFillsEveryChannel_data();
     void downloadFillsEveryChannel();
     void failedDownloadLeavesTheTable();
+    void verifyTrustsOnlyACheckedReply_data();
+    void verifyTrustsOnlyACheckedReply();
     void uploadSendsValidChannelsOnly();
     void uploadWithoutValidChannelSendsNothing();
     void uploadCountsUnacknowledgedChannels();
@@ -62,10 +65,29 @@ void TransferCommandsTest::cleanup()
     m_locale.reset();
 }
 
+void TransferCommandsTest::downloadFillsEveryChannel_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QStringList>("checkLines");
+
+    QList<int> codes(ChannelCount, 0);
+    codes[0] = 36882; // 461.025
+    codes[1] = 37180; // 464.75
+    QByteArray bare(51, '\0');
+    bare.replace(13, 4, QByteArray::fromHex("12903C91"));
+    QTest::newRow("a sound frame") << readReply(codes) << QStringList();
+    // Decoded at the same offsets all the same.
+    QTest::newRow("bytes without a frame")
+        << bare
+        << QStringList {QStringLiteral(
+               "!!!!! The reply failed its check (no \"$$\" frame in the 51 bytes received); its "
+               "channels are read from the bytes as received.")};
+}
+
 void TransferCommandsTest::downloadFillsEveryChannel()
 {
-    QByteArray reply(51, '\0');
-    reply.replace(13, 4, QByteArray::fromHex("12903C91")); // 461.025, 464.75, the rest 0
+    QFETCH(QByteArray, reply);
+    QFETCH(QStringList, checkLines);
     m_receiver->setReply(reply);
     FakeTransferView window;
     window.texts.fill(QStringLiteral("old"));
@@ -77,6 +99,7 @@ void TransferCommandsTest::downloadFillsEveryChannel()
     for (int i = 2; i < 16; ++i)
         QCOMPARE(window.texts.at(i), QStringLiteral("0.0000"));
     QCOMPARE(window.statusLines, QStringList {QStringLiteral("Frequencies downloaded from GPS.")});
+    QCOMPARE(m_log->messages.filter(QStringLiteral("failed its check")), checkLines);
 }
 
 void TransferCommandsTest::failedDownloadLeavesTheTable()
@@ -91,6 +114,77 @@ void TransferCommandsTest::failedDownloadLeavesTheTable()
     QVERIFY(window.texts == before);
     QCOMPARE(window.statusLines,
              QStringList {QStringLiteral("ERROR! Unable to download frequencies from GPS!")});
+}
+
+void TransferCommandsTest::verifyTrustsOnlyACheckedReply_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QByteArray>("tail"); // sent a little after the reply
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QStringList>("logged"); // after the dump of what was received
+
+    const QByteArray good = readReply(QList<int>(ChannelCount, 36882));
+    const QByteArray stray = readFrame() + QByteArray("$GPTXT,01*00\r\n"); // an echo, a sentence
+    QByteArray badCheck = good;
+    badCheck[48] = char(good.at(48) ^ 0x0F);
+    const auto unchecked = [](const QString &reason) {
+        return QStringLiteral(
+                   "ERROR! Unable to verify: the reply from GPS could not be checked (%1).")
+            .arg(reason);
+    };
+    const QString noFrame = QStringLiteral("no \"$$\" frame in the 51 bytes received");
+
+    const QString unread
+        = QStringLiteral("ERROR! Unable to verify: the plan could not be read from GPS!");
+    QTest::newRow("no reply") << QByteArray() << QByteArray() << unread
+                              << QStringList {
+                                     QStringLiteral("!!!!! Read radio frequencies failed!")};
+    QTest::newRow("51 zero bytes") << QByteArray(51, '\0') << QByteArray() << unchecked(noFrame)
+                                   << QStringList {unchecked(noFrame)};
+    QTest::newRow("a wrong header") << QByteArray("##" + good.mid(2)) << QByteArray()
+                                    << unchecked(noFrame) << QStringList {unchecked(noFrame)};
+    const QString wrongCheck
+        = unchecked(QStringLiteral("its check byte is %1, not %2 as computed")
+                        .arg(hexLine(badCheck.mid(48, 1)), hexLine(good.mid(48, 1))));
+    QTest::newRow("a bad check byte")
+        << badCheck << QByteArray() << wrongCheck << QStringList {wrongCheck};
+    const QString cutShort
+        = unchecked(QStringLiteral("its \"$$\" frame is cut short: 22 of 51 bytes"));
+    QTest::newRow("a short frame after stray bytes")
+        << QByteArray(stray + good.left(22)) << QByteArray() << cutShort << QStringList {cutShort};
+
+    const QString same = QStringLiteral("Verify: the receiver holds the table's plan.");
+    QStringList checked {QStringLiteral("Skipped 29 stray bytes before the reply's \"$$\" frame.")};
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        checked << QStringLiteral("Ch %1  461.025").arg(channel, 2, 10, QLatin1Char('0'));
+    checked << same;
+    QTest::newRow("stray bytes before a sound frame, its end later")
+        << QByteArray(stray + good.left(22)) << good.mid(22) << same << checked;
+}
+
+void TransferCommandsTest::verifyTrustsOnlyACheckedReply()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QByteArray, tail);
+    QFETCH(QString, status);
+    QFETCH(QStringList, logged);
+    m_receiver->setReply(reply);
+    if (!tail.isEmpty())
+        connect(m_receiver.get(), &FakeLine::frameReceived, m_link.get(),
+                [&] { QTimer::singleShot(10, m_receiver.get(), [&] { m_receiver->send(tail); }); });
+    FakeTransferView window;
+    window.texts.fill(QStringLiteral("461.0250"));
+
+    runVerify(*m_link, ComNumber, window.plan(), window.view());
+
+    QCOMPARE(window.statusLines, QStringList {status});
+    const QStringList &log = m_log->messages;
+    const auto received = std::find_if(log.begin(), log.end(), [](const QString &line) {
+        return line.startsWith(QStringLiteral("Received "));
+    });
+    QVERIFY(received != log.end());
+    QCOMPARE(QStringList(received + 1, log.end()), logged);
+    QVERIFY(window.marked.isEmpty());
 }
 
 void TransferCommandsTest::uploadSendsValidChannelsOnly()

@@ -1,0 +1,52 @@
+#include "ReadReplyCheck.h"
+
+#include "radio/CommandFrame.h"
+#include "radio/ReceiverProtocol.h"
+
+namespace {
+const QByteArray FrameStart = QByteArrayLiteral("$$");
+const QByteArray FrameEnd = QByteArrayLiteral("\r\n");
+constexpr int CheckByteOffset = ReadReplyLength - 3;
+
+QString hexByte(quint8 byte)
+{
+    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+// Why the frame at `start` is not sound; empty when it is.
+QString frameProblem(const QByteArray &reply, qsizetype start, bool &cutShort)
+{
+    const QByteArray frame = reply.mid(start, ReadReplyLength);
+    cutShort = frame.size() < ReadReplyLength;
+    if (cutShort)
+        return QStringLiteral("its \"$$\" frame is cut short: %1 of %2 bytes")
+            .arg(frame.size())
+            .arg(ReadReplyLength);
+    if (!frame.endsWith(FrameEnd))
+        return QStringLiteral("its \"$$\" frame does not end in CR LF at byte %1")
+            .arg(ReadReplyLength);
+    const quint8 check = quint8(frame.at(CheckByteOffset));
+    const quint8 computed
+        = XorChecksum(frame.mid(FrameStart.size(), CheckByteOffset - FrameStart.size()));
+    if (check != computed)
+        return QStringLiteral("its check byte is %1, not %2 as computed")
+            .arg(hexByte(check), hexByte(computed));
+    return {};
+}
+} // namespace
+
+ReadReplyCheck checkReadReply(const QByteArray &reply)
+{
+    ReadReplyCheck result;
+    result.problem = QStringLiteral("no \"$$\" frame in the %1 bytes received").arg(reply.size());
+    for (qsizetype start = reply.indexOf(FrameStart); start >= 0;
+         start = reply.indexOf(FrameStart, start + 1)) {
+        result.problem = frameProblem(reply, start, result.cutShort);
+        if (result.problem.isEmpty()) {
+            result.frame = reply.mid(start, ReadReplyLength);
+            result.strayBytes = int(start);
+            return result;
+        }
+    }
+    return result;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A read reply as Verify examines it: the receiver's answer is a "$$" frame of ReadReplyLength
+// bytes (payload, XOR check byte, CR LF). Bytes before it that belong to no frame of the answer
+// (an echo, a sentence the receiver sent on its own) are skipped.
+struct ReadReplyCheck
+{
+    QByteArray frame; // the sound frame; empty when none was found
+    int strayBytes = 0; // bytes before the sound frame
+    QString problem; // why no sound frame was found, for "could not be checked (...)"
+    // No sound frame yet, and the last "$$" has fewer bytes after it than a frame needs: the
+    // rest may still be on its way.
+    bool cutShort = false;
+
+    bool isSound() const { return !frame.isEmpty(); }
+};
+
+// Takes the first "$$" that starts a sound frame; without one, the problem is that of the last
+// "$$", since a reply comes after whatever came before it.
+ReadReplyCheck checkReadReply(const QByteArray &reply);
