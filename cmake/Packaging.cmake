@@ -39,6 +39,10 @@ if(UNIX AND NOT APPLE)
 
     install(FILES ${dist}/${QUORVEL_APP_ID}.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    # The type of .frq plan files, which the desktop entry opens: shared-mime-info's trigger
+    # adds it to the desktop's database when the package is installed.
+    install(FILES ${dist}/${QUORVEL_APP_ID}.mime.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${QUORVEL_APP_ID}.xml)
 
     # The version counts the build date (year.month.day.build): the release carries that date.
     set(releaseDate ${PROJECT_VERSION_MAJOR})

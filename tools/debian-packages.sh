@@ -4,8 +4,10 @@ BUILD_PACKAGES=(g++ ninja-build cmake qt6-base-dev qt6-serialport-dev libgl1-mes
 TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick openbox xclip poppler-utils)
 # The sanitizer build of ./test.sh --sanitize.
 SANITIZE_PACKAGES=(clang libclang-rt-dev)
-# CPack's dependency scan needs dpkg-shlibdeps (dpkg-dev) and file; the rest check the package.
-PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
+# CPack's dependency scan needs dpkg-shlibdeps (dpkg-dev) and file; the rest check the package
+# (xdg-mime of xdg-utils looks a file's type up with mimetype of libfile-mimeinfo-perl).
+PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream shared-mime-info xdg-utils
+    libfile-mimeinfo-perl)
 
 ensure_packages() {
     local missing=()
