@@ -27,6 +27,10 @@ const QList<FileType> LogTypes = {
     {QStringLiteral("Text Files (*.txt)"), QStringLiteral("Text Files (*.txt)")},
     AllFiles,
 };
+const QList<FileType> PdfTypes = {
+    {QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("PDF Files (*.pdf)")},
+    AllFiles,
+};
 
 void setFileTypes(QFileDialog &dialog, const QList<FileType> &types)
 {
@@ -94,5 +98,13 @@ QString askLogFileToSave(QWidget *parent, const QString &currentPath)
     return runDialog(parent,
                      {QStringLiteral("Save Log"), QFileDialog::AcceptSave, QStringLiteral("log"),
                       LogTypes, true},
+                     currentPath);
+}
+
+QString askChannelCardToSave(QWidget *parent, const QString &currentPath)
+{
+    return runDialog(parent,
+                     {QStringLiteral("Export PDF"), QFileDialog::AcceptSave, QStringLiteral("pdf"),
+                      PdfTypes, true},
                      currentPath);
 }

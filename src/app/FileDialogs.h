@@ -4,8 +4,9 @@
 
 class QWidget;
 
-// The file dialogs of File > Open, File > Save and File > Save Log. Each starts at
-// `currentPath` and returns the chosen path, or an empty text when the user cancels.
+// The file dialogs of File > Open, File > Save, File > Save Log and File > Export PDF. Each starts
+// at `currentPath` and returns the chosen path, or an empty text when the user cancels.
 QString askFrequencyListToOpen(QWidget *parent, const QString &currentPath);
 QString askFrequencyListToSave(QWidget *parent, const QString &currentPath);
 QString askLogFileToSave(QWidget *parent, const QString &currentPath);
+QString askChannelCardToSave(QWidget *parent, const QString &currentPath);

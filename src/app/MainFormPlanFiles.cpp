@@ -30,6 +30,7 @@ void TQuorvelRadioFreqForm::openFrequencyList(const QString &path)
         Grid->setTexts(texts);
     });
     Stat(QStringLiteral("Frequencies read from file ") + path);
+    m_planFile = path;
     m_recentPlans.add(path);
 }
 

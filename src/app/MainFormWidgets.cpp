@@ -135,6 +135,10 @@ void TQuorvelRadioFreqForm::buildMenus()
                &TQuorvelRadioFreqForm::Save1Click, QStringLiteral("Save1"));
     addCommand(file, QStringLiteral("Save &Log..."), QKeySequence(),
                &TQuorvelRadioFreqForm::SaveLog1Click, QStringLiteral("SaveLog1"));
+    addCommand(file, QStringLiteral("&Export PDF..."), QKeySequence(),
+               &TQuorvelRadioFreqForm::ExportPdf1Click, QStringLiteral("ExportPdf1"));
+    addCommand(file, QStringLiteral("&Print..."), QKeySequence::Print,
+               &TQuorvelRadioFreqForm::Print1Click, QStringLiteral("Print1"));
     addCommand(file, QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X),
                &TQuorvelRadioFreqForm::Exit1Click, QStringLiteral("Exit1"));
 
@@ -172,7 +176,8 @@ void TQuorvelRadioFreqForm::buildMenus()
                          &TQuorvelRadioFreqForm::Upload1Click, QStringLiteral("Upload1"));
     Download1 = addCommand(gps, QStringLiteral("&Download"), QKeySequence(Qt::CTRL | Qt::Key_D),
                            &TQuorvelRadioFreqForm::Download1Click, QStringLiteral("Download1"));
-    addCommand(gps, QStringLiteral("&Ports..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+    // Ctrl+P prints, as everywhere else.
+    addCommand(gps, QStringLiteral("&Ports..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
                &TQuorvelRadioFreqForm::Ports1Click, QStringLiteral("Ports1"));
     buildTransferCommands(gps);
 }

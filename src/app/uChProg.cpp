@@ -249,6 +249,7 @@ void TQuorvelRadioFreqForm::Save1Click()
         SettingsFN = path;
         Grid->commitEditor();
         saveFrequencyListFile(path, Grid->texts());
+        m_planFile = path;
         m_recentPlans.add(path);
         Grid->showEditor();
         Stat(QStringLiteral("Frequency list saved to ") + path);

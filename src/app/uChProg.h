@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ChannelCard.h"
 #include "app/RecentPlans.h"
 #include "channels/ChannelPlan.h"
 #include "radio/PortMap.h"
@@ -86,6 +87,8 @@ public Q_SLOTS:
     void Copy1Click();
     void Paste1Click();
     void SelectAll1Click();
+    void ExportPdf1Click();
+    void Print1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -112,6 +115,7 @@ private:
     void buildRecentPlansMenu(QMenu *file);
     void fillRecentPlansMenu();
     void openRecentPlan(const QString &path);
+    ChannelCard channelCard() const;
     // The cell editor when the copy and cut keys are for its own selected text.
     QLineEdit *editorWithSelectedText() const;
     void copySelectedChannels();
@@ -156,6 +160,7 @@ private:
     ChannelMarks *m_channelMarks = nullptr;
     RecentPlans m_recentPlans;
     QMenu *m_recentPlansMenu = nullptr;
+    QString m_planFile; // the plan file last opened or saved in this run
 
     std::shared_ptr<const SerialPortLister> m_portLister;
     PortMap m_portMap;

@@ -60,18 +60,25 @@ UploadPlan::UploadPlan(const ChannelTexts &texts)
     }
 }
 
+QString UploadPlan::note(int channel) const
+{
+    const PlannedChannel &planned = m_channels[channel];
+    if (planned.check.upload == CellUpload::NotAFrequency)
+        return QStringLiteral("Not uploaded: ") + channelName(channel) + QStringLiteral(" \"")
+            + planned.text + QStringLiteral("\" is not a frequency from 100 to 800 MHz.");
+    if (planned.check.upload == CellUpload::Rounded)
+        return QStringLiteral("Rounded: ") + channelName(channel) + QLatin1Char(' ') + planned.text
+            + QStringLiteral(" will be set to ") + codeText(*planned.check.code)
+            + QStringLiteral(" MHz (12.5 kHz steps).");
+    return QString();
+}
+
 QStringList UploadPlan::notes() const
 {
     QStringList notes;
     for (int channel = 0; channel < ChannelCount; ++channel) {
-        const PlannedChannel &planned = m_channels[channel];
-        if (planned.check.upload == CellUpload::NotAFrequency)
-            notes << QStringLiteral("Not uploaded: ") + channelName(channel) + QStringLiteral(" \"")
-                    + planned.text + QStringLiteral("\" is not a frequency from 100 to 800 MHz.");
-        else if (planned.check.upload == CellUpload::Rounded)
-            notes << QStringLiteral("Rounded: ") + channelName(channel) + QLatin1Char(' ')
-                    + planned.text + QStringLiteral(" will be set to ")
-                    + codeText(*planned.check.code) + QStringLiteral(" MHz (12.5 kHz steps).");
+        if (const QString text = note(channel); !text.isEmpty())
+            notes << text;
     }
     return notes;
 }

@@ -51,8 +51,10 @@ public:
     // How many channels are sent.
     int count() const { return m_count; }
 
-    // The log lines before sending: each channel skipped although something is typed there,
-    // and each one rounded.
+    // Why the channel is skipped although something is typed there, or rounded, as the log says
+    // it; empty for a channel sent as typed or left empty.
+    QString note(int channel) const;
+    // The log lines before sending: the notes of all channels that have one.
     QStringList notes() const;
 
 private:

@@ -224,6 +224,12 @@ void TestMainWindow::menuItems_data()
                            << "Pa&ste" << QKeySequence(QStringLiteral("Ctrl+V"));
     QTest::newRow("select all") << "SelectAll1"
                                 << "Select &All" << QKeySequence(QStringLiteral("Ctrl+A"));
+    QTest::newRow("export pdf") << "ExportPdf1"
+                                << "&Export PDF..." << QKeySequence();
+    QTest::newRow("print") << "Print1"
+                           << "&Print..." << QKeySequence(QStringLiteral("Ctrl+P"));
+    QTest::newRow("ports") << "Ports1"
+                           << "&Ports..." << QKeySequence(QStringLiteral("Ctrl+Shift+P"));
     QTest::newRow("save log") << "SaveLog1"
                               << "Save &Log..." << QKeySequence();
     QTest::newRow("clear log") << "ClearLog1"
@@ -813,8 +819,10 @@ QStringList menuTexts(const QMenu *menu)
 void TestMainWindow::menusHoldUndoRedoAndLogItems()
 {
     QCOMPARE(menuTexts(m_form->findChild<QMenu *>(QStringLiteral("File1"))),
-             QStringList({QStringLiteral("&Open..."), QStringLiteral("&Save"),
-                          QStringLiteral("Save &Log..."), QStringLiteral("E&xit")}));
+             QStringList({QStringLiteral("&Open..."), QStringLiteral("&Recent Plans"),
+                          QStringLiteral("&Save"), QStringLiteral("Save &Log..."),
+                          QStringLiteral("&Export PDF..."), QStringLiteral("&Print..."),
+                          QStringLiteral("E&xit")}));
     QCOMPARE(menuTexts(m_form->findChild<QMenu *>(QStringLiteral("Edit1"))),
              QStringList({QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("-"),
                           QStringLiteral("Cu&t"), QStringLiteral("Co&py"), QStringLiteral("Pa&ste"),

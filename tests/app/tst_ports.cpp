@@ -77,7 +77,7 @@ private Q_SLOTS:
     void mappingIsStoredUnderItsStablePath();
     void watchNoticesAdaptersOnlyWhileShown();
     void chooserShowsPresentPortsWhenOpened();
-    void ctrlPMapsAPortInTheWindow();
+    void ctrlShiftPMapsAPortInTheWindow();
 
 private:
     QByteArray settingsContent() const;
@@ -238,7 +238,7 @@ void TestPorts::chooserShowsPresentPortsWhenOpened()
 }
 
 // Also run in a real X display by tools/ports-window-check.sh.
-void TestPorts::ctrlPMapsAPortInTheWindow()
+void TestPorts::ctrlShiftPMapsAPortInTheWindow()
 {
     SimulatorProcess receiver;
     QVERIFY(receiver.start({}));
@@ -246,7 +246,7 @@ void TestPorts::ctrlPMapsAPortInTheWindow()
     startWindow();
     QCOMPARE(chooser()->itemText(4), QStringLiteral("COM 5"));
 
-    QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     auto *dialog = m_form->findChild<PortsDialog *>();
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
@@ -267,10 +267,10 @@ void TestPorts::ctrlPMapsAPortInTheWindow()
     m_form->findChild<QAction *>(QStringLiteral("Download1"))->trigger();
     QCOMPARE(statusText(*m_form), QStringLiteral("Frequencies downloaded from GPS."));
 
-    // Ctrl+P opens the closed dialog again.
+    // Ctrl+Shift+P opens the closed dialog again.
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_VERIFY(m_form->findChild<PortsDialog *>()
                 && m_form->findChild<PortsDialog *>()->isVisible());
 }
