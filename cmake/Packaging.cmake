@@ -16,7 +16,8 @@ set(CPACK_PACKAGE_DESCRIPTION [=[
 Edits the 16-channel plan of the UHF radio built into a Quorvel+ GPS
 receiver, keeps plans in frequency list files and programs the plan into
 the receiver over a serial port. Every frame sent and received is shown
-as a hex dump.]=])
+as a hex dump. The quorvel-radio command does the same transfers from
+scripts, several receivers at once.]=])
 set(CPACK_STRIP_FILES ON)
 # The Start menu entry of a Windows installer (NSIS, WiX).
 set(CPACK_PACKAGE_EXECUTABLES QuorvelRadioFreq "Quorvel Radio Programmer")
@@ -70,6 +71,15 @@ if(UNIX AND NOT APPLE)
         DEPENDS ${PROJECT_BINARY_DIR}/changelog)
     add_custom_target(package_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz)
     install(FILES ${dist}/copyright ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${docDir})
+
+    # The command-line program's manual page, compressed without a time stamp as Debian wants.
+    configure_file(${dist}/quorvel-radio.1.in ${PROJECT_BINARY_DIR}/quorvel-radio.1 @ONLY)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/quorvel-radio.1.gz
+        COMMAND gzip -9nkf ${PROJECT_BINARY_DIR}/quorvel-radio.1
+        DEPENDS ${PROJECT_BINARY_DIR}/quorvel-radio.1)
+    add_custom_target(manual_page ALL DEPENDS ${PROJECT_BINARY_DIR}/quorvel-radio.1.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/quorvel-radio.1.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

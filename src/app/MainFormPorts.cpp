@@ -1,9 +1,9 @@
 // The window's side of the serial ports: which device each COM n opens, the chooser's entries
 // and the Ports dialog.
 #include "app/PortChooser.h"
-#include "app/PortSettings.h"
 #include "app/PortsDialog.h"
 #include "app/uChProg.h"
+#include "radio/PortSettings.h"
 #include "radio/PortTexts.h"
 #include "radio/ReceiverLink.h"
 

@@ -1,7 +1,7 @@
 #include "PortsDialog.h"
 
 #include "app/CommandGuard.h"
-#include "app/PortSettings.h"
+#include "radio/PortSettings.h"
 #include "radio/PortTexts.h"
 
 #include <QDialogButtonBox>
@@ -18,14 +18,6 @@ namespace {
 constexpr int WatchIntervalMs = 1000;
 
 enum Column { Device, Description, Manufacturer, SerialNumber, UsbId, StablePath, ComPort, Access };
-
-QString comNumbersText(const QList<int> &numbers)
-{
-    QStringList texts;
-    for (const int number : numbers)
-        texts.append(QStringLiteral("COM %1").arg(number));
-    return texts.join(QStringLiteral(", "));
-}
 } // namespace
 
 PortsDialog::PortsDialog(std::shared_ptr<const SerialPortLister> lister, QString settingsFile,

@@ -12,6 +12,7 @@
 #include "radio/SerialPortList.h"
 #include "radio/TransferCommands.h"
 #include "support/IniFile.h"
+#include "support/SettingsLocation.h"
 #include "support/Version.h"
 #include "support/uGenericLogger.h"
 #include "support/uKnownFolders.h"
@@ -21,7 +22,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -107,8 +107,7 @@ void TQuorvelRadioFreqForm::FormShow()
         cbCOM->addItem(QStringLiteral("COM %1").arg(port));
     cbCOM->setCurrentIndex(-1);
 
-    ChProgINIFilename = GetAppDataFolder() + QStringLiteral("QuorvelRadioFreq") + QDir::separator()
-        + QStringLiteral("Settings.ini");
+    ChProgINIFilename = settingsFilePath();
     LogMessage(QStringLiteral("Reading configuration from ") + ChProgINIFilename);
     EnsureFilePath(ChProgINIFilename);
     readSettings();

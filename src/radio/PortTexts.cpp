@@ -53,3 +53,11 @@ QString accessAdvice(const SerialPortDescription &port)
                           "$USER, then log in again.")
         .arg(port.device, port.owningGroup);
 }
+
+QString comNumbersText(const QList<int> &numbers)
+{
+    QStringList texts;
+    for (const int number : numbers)
+        texts.append(QStringLiteral("COM %1").arg(number));
+    return texts.join(QStringLiteral(", "));
+}

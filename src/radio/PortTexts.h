@@ -16,6 +16,9 @@ QString portLabel(const SerialPortDescription &port);
 QString chooserEntryText(int comNumber, const PortMap &map,
                          const QList<SerialPortDescription> &present);
 
+// "COM 3, COM 7": the port numbers that open a port.
+QString comNumbersText(const QList<int> &numbers);
+
 // The log line after a port did not open: which ports there are, or that there is none.
 QString presentPortsText(const QList<SerialPortDescription> &present);
 

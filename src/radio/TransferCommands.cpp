@@ -22,13 +22,23 @@ void reportStop(const TransferView &view, const QString &text)
     view.stat(text);
 }
 
-// The link must be held busy by the caller.
-void verifyPlan(ReceiverLink &link, int port, const UploadPlan &plan, const TransferView &view)
+TransferOutcome refused(const TransferView &view)
+{
+    view.stat(busyStatusText());
+    TransferOutcome outcome;
+    outcome.refused = true;
+    return outcome;
+}
+
+// The link must be held busy by the caller. Fills in the outcome's `stopped` and `differing`.
+void verifyPlan(ReceiverLink &link, int port, const UploadPlan &plan, const TransferView &view,
+                TransferOutcome &outcome)
 {
     showProgress(view, 0, 0);
     ReadReplyCheck check;
     const bool read = link.readCheckedPlan(port, check);
     if (link.isAborted()) {
+        outcome.stopped = true;
         reportStop(view, QStringLiteral("Verify stopped."));
         return;
     }
@@ -43,6 +53,7 @@ void verifyPlan(ReceiverLink &link, int port, const UploadPlan &plan, const Tran
             + check.problem + QStringLiteral(").");
         LogMessage(text);
         view.stat(text);
+        outcome.unchecked = check.problem;
         return;
     }
     const QVector<Decimal> frequencies = decodeChannelFrequencies(check.frame);
@@ -52,6 +63,7 @@ void verifyPlan(ReceiverLink &link, int port, const UploadPlan &plan, const Tran
     const QString result = verifyResultText(int(differences.size()));
     LogMessage(result);
     view.stat(result);
+    outcome.differing = int(differences.size());
     if (view.markDifferences)
         view.markDifferences(differences);
 }
@@ -62,35 +74,35 @@ QString busyStatusText()
     return QStringLiteral("Busy: wait until the current transfer with the GPS has ended.");
 }
 
-void runDownload(ReceiverLink &link, int port, const TransferView &view)
+TransferOutcome runDownload(ReceiverLink &link, int port, const TransferView &view)
 {
-    if (link.isBusy()) {
-        view.stat(busyStatusText());
-        return;
-    }
+    if (link.isBusy())
+        return refused(view);
     const ReceiverLink::BusyScope busy(link);
+    TransferOutcome outcome;
     QVector<Decimal> frequencies(ChannelCount);
     const bool read = link.GPS_ReadRadioFrequencies(port, frequencies);
     if (link.isAborted()) {
+        outcome.stopped = true;
         reportStop(view, QStringLiteral("Download stopped."));
-        return;
+        return outcome;
     }
     if (!read) {
         view.stat(QStringLiteral("ERROR! Unable to download frequencies from GPS!"));
-        return;
+        return outcome;
     }
     for (int channel = 0; channel < ChannelCount; ++channel)
         view.setChannelText(channel, frequencyText(frequencies.at(channel)));
     view.stat(QStringLiteral("Frequencies downloaded from GPS."));
+    outcome.completed = true;
+    return outcome;
 }
 
-void runUpload(ReceiverLink &link, int port, const UploadPlan &plan, const TransferView &view,
-               bool verifyAfter)
+TransferOutcome runUpload(ReceiverLink &link, int port, const UploadPlan &plan,
+                          const TransferView &view, bool verifyAfter)
 {
-    if (link.isBusy()) {
-        view.stat(busyStatusText());
-        return;
-    }
+    if (link.isBusy())
+        return refused(view);
     const ReceiverLink::BusyScope busy(link);
     for (const QString &note : plan.notes())
         LogMessage(note);
@@ -116,11 +128,17 @@ void runUpload(ReceiverLink &link, int port, const UploadPlan &plan, const Trans
         if (!link.pauseAfterCommand(PauseBetweenChannels))
             break;
     }
+    TransferOutcome outcome;
+    outcome.sent = sent;
+    outcome.count = count;
+    outcome.failed = failed;
     if (link.isAborted()) {
+        outcome.stopped = true;
         reportStop(view,
                    QStringLiteral("Upload stopped after %1 of %2 channels.").arg(sent).arg(count));
-        return;
+        return outcome;
     }
+    outcome.completed = sent > 0 && failed == 0;
     if (sent == 0)
         view.stat(
             QStringLiteral("ERROR! No valid frequency in the table: nothing was uploaded to GPS!"));
@@ -131,15 +149,18 @@ void runUpload(ReceiverLink &link, int port, const UploadPlan &plan, const Trans
                       .arg(failed)
                       .arg(sent));
     if (verifyAfter && sent > 0)
-        verifyPlan(link, port, plan, view);
+        verifyPlan(link, port, plan, view, outcome);
+    return outcome;
 }
 
-void runVerify(ReceiverLink &link, int port, const UploadPlan &plan, const TransferView &view)
+TransferOutcome runVerify(ReceiverLink &link, int port, const UploadPlan &plan,
+                          const TransferView &view)
 {
-    if (link.isBusy()) {
-        view.stat(busyStatusText());
-        return;
-    }
+    if (link.isBusy())
+        return refused(view);
     const ReceiverLink::BusyScope busy(link);
-    verifyPlan(link, port, plan, view);
+    TransferOutcome outcome;
+    verifyPlan(link, port, plan, view, outcome);
+    outcome.completed = outcome.differing.has_value();
+    return outcome;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class ReceiverLink;
 
@@ -22,14 +23,29 @@ struct TransferView
     std::function<void(const QList<ChannelDifference> &differences)> markDifferences;
 };
 
+// How a transfer ended, for a caller that acts on it; the window shows the status line instead.
+struct TransferOutcome
+{
+    bool refused = false; // another transfer held the link
+    bool stopped = false;
+    // Download, Verify: the plan was read. Upload: every channel sent was acknowledged.
+    bool completed = false;
+    int sent = 0; // Upload: channels whose frame went out
+    int count = 0; // Upload: channels of the plan
+    int failed = 0; // Upload: channels the receiver did not acknowledge
+    std::optional<int> differing; // Verify: channels that differ, once compared
+    QString unchecked; // Verify: why the reply that came could not be checked
+};
+
 // The status text of a Download or Upload asked for while another transfer runs.
 QString busyStatusText();
 
 // Reads the 16 frequencies from the receiver on `port` into the channel texts.
-void runDownload(ReceiverLink &link, int port, const TransferView &view);
+TransferOutcome runDownload(ReceiverLink &link, int port, const TransferView &view);
 // Sends every channel of `plan` that is sent, one command per channel; with `verifyAfter` a
 // Verify of the same plan follows when at least one channel was sent.
-void runUpload(ReceiverLink &link, int port, const UploadPlan &plan, const TransferView &view,
-               bool verifyAfter = false);
+TransferOutcome runUpload(ReceiverLink &link, int port, const UploadPlan &plan,
+                          const TransferView &view, bool verifyAfter = false);
 // Reads the plan from the receiver and compares it with `plan`.
-void runVerify(ReceiverLink &link, int port, const UploadPlan &plan, const TransferView &view);
+TransferOutcome runVerify(ReceiverLink &link, int port, const UploadPlan &plan,
+                          const TransferView &view);

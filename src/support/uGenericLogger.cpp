@@ -1,15 +1,17 @@
 #include "uGenericLogger.h"
 
 namespace {
+// Bound per thread: each receiver transfer of the command line runs on a thread of its own and
+// keeps its own log.
 MessageReceiver &messageReceiver()
 {
-    static MessageReceiver receiver;
+    thread_local MessageReceiver receiver;
     return receiver;
 }
 
 MessageReceiver &errorReceiver()
 {
-    static MessageReceiver receiver;
+    thread_local MessageReceiver receiver;
     return receiver;
 }
 

@@ -4,7 +4,8 @@
 
 #include <functional>
 
-// Lets any layer report log texts without knowing the window that shows them.
+// Lets any layer report log texts without knowing the window that shows them. The receivers
+// are bound per thread: a text logged on a thread goes to the receivers bound on that thread.
 using MessageReceiver = std::function<void(const QString &)>;
 
 void SetMessageHandler(MessageReceiver receiver);

@@ -3,9 +3,9 @@
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 #include "WindowDriver.h"
-#include "app/PortSettings.h"
 #include "app/PortsDialog.h"
 #include "app/uChProg.h"
+#include "radio/PortSettings.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -4,7 +4,8 @@
 
 #include <QString>
 
-// The [PORTS] section of the settings file: COMn=<device> for each mapped port number.
+// The [PORTS] section of the settings file: COMn=<device> for each mapped port number. The
+// programs read it and hand the link a device; the link itself never reads the settings.
 
 PortMap readPortMap(const QString &settingsFile);
 

@@ -1,0 +1,252 @@
+#include "CommandLineRun.h"
+
+#include "channels/FrequencyListFile.h"
+#include "cli/CommandLine.h"
+#include "cli/Console.h"
+#include "cli/PortListing.h"
+#include "cli/PortTransfer.h"
+#include "cli/StopRequest.h"
+#include "radio/PortSettings.h"
+#include "radio/SerialPortList.h"
+#include "support/Errors.h"
+#include "support/SettingsLocation.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QSet>
+#include <QThread>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+constexpr int Succeeded = 0;
+constexpr int Failed = 1;
+constexpr int UsageError = 2;
+
+int listPorts(const CliRequest &request, const PortMap &map)
+{
+    const QList<SerialPortDescription> ports = SystemSerialPorts().ports();
+    if (request.json)
+        return writeOutBytes(portsJson(ports, map) + '\n') ? Succeeded : Failed;
+    printOut(portsTable(ports, map));
+    return Succeeded;
+}
+
+// The list file's plan; nothing when it cannot be read, which has been said.
+std::optional<UploadPlan> readPlan(const QString &path)
+{
+    ChannelTexts texts;
+    try {
+        loadFrequencyListFile(path, texts);
+    } catch (const ConversionError &error) {
+        printError(QDir::toNativeSeparators(path) + QStringLiteral(": ") + error.message());
+        return std::nullopt;
+    } catch (const QuorvelError &error) {
+        printError(error.message());
+        return std::nullopt;
+    }
+    return UploadPlan(texts);
+}
+
+// Runs every transfer on a thread of its own until all have ended; Ctrl+C stops them all.
+void runAtOnce(const std::vector<std::unique_ptr<PortTransfer>> &transfers, bool showProgress)
+{
+    std::optional<ProgressLine> progress;
+    if (showProgress)
+        progress.emplace(int(transfers.size()));
+    QEventLoop loop;
+    StopRequest stop;
+    QObject::connect(&stop, &StopRequest::requested, &loop, [&transfers] {
+        for (const auto &transfer : transfers)
+            transfer->stop();
+    });
+    std::vector<std::unique_ptr<QThread>> threads;
+    int running = int(transfers.size());
+    for (int index = 0; index < int(transfers.size()); ++index) {
+        PortTransfer *transfer = transfers[size_t(index)].get();
+        if (progress) {
+            const QString label = transfer->port().label();
+            QObject::connect(
+                transfer, &PortTransfer::progressed, &loop,
+                [&progress, index, label](int sent, int count) {
+                    progress->setPort(
+                        index,
+                        count > 0
+                            ? QStringLiteral("%1: channel %2 of %3").arg(label).arg(sent).arg(count)
+                            : label + QStringLiteral(": reading"));
+                });
+        }
+        threads.emplace_back(QThread::create([transfer] { transfer->run(); }));
+        QObject::connect(threads.back().get(), &QThread::finished, &loop, [&loop, &running] {
+            if (--running == 0)
+                loop.quit();
+        });
+        threads.back()->start();
+    }
+    loop.exec();
+    for (const auto &thread : threads)
+        thread->wait();
+}
+
+// The log texts as the window's Log tab holds them and its Save Log writes them: one line per
+// paragraph, CR LF ended, UTF-8.
+QByteArray logLines(const QStringList &texts)
+{
+    QString lines;
+    for (QString text : texts) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            lines += line + QStringLiteral("\r\n");
+    }
+    return lines.toUtf8();
+}
+
+bool writeLog(QFile &file, const std::vector<std::unique_ptr<PortTransfer>> &transfers)
+{
+    QByteArray bytes;
+    for (const auto &transfer : transfers) {
+        // Several receivers' logs one after the other, each under a line naming its port.
+        if (transfers.size() > 1)
+            bytes += logLines({QStringLiteral("----- %1 -----").arg(transfer->port().label())});
+        bytes += logLines(transfer->result().logTexts);
+    }
+    return file.write(bytes) == bytes.size() && file.flush();
+}
+
+QString summary(const CliRequest &request, int succeeded, int count)
+{
+    const QString done = request.command == CliCommand::Verify ? QStringLiteral("hold the plan")
+        : request.verifyAfter ? QStringLiteral("programmed and verified")
+                              : QStringLiteral("programmed");
+    return QStringLiteral("%1 of %2 receivers %3.").arg(succeeded).arg(count).arg(done);
+}
+
+// The downloaded plan, written as File > Save writes it; false when that failed, which has been
+// said.
+bool writeDownload(const CliRequest &request, const PortTransfer &transfer)
+{
+    const ChannelTexts &texts = transfer.result().downloaded;
+    if (request.outputFile.isEmpty()) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        writeFrequencyList(buffer, texts);
+        if (writeOutBytes(buffer.data()))
+            return true;
+        printError(QStringLiteral("the list could not be written to standard output"));
+        return false;
+    }
+    try {
+        saveFrequencyListFile(request.outputFile, texts);
+    } catch (const QuorvelError &error) {
+        printError(error.message());
+        return false;
+    }
+    if (!request.quiet)
+        printOut(QStringLiteral("%1: plan read, written to %2.")
+                     .arg(transfer.port().label(), QDir::toNativeSeparators(request.outputFile)));
+    return true;
+}
+} // namespace
+
+int runCommandLine(const QStringList &arguments)
+{
+    const ParsedCommandLine parsed = parseCommandLine(arguments);
+    if (!parsed.run) {
+        if (!parsed.error.isEmpty())
+            printError(parsed.error);
+        else
+            writeOutBytes(parsed.output.toLocal8Bit());
+        return parsed.exitStatus;
+    }
+    const CliRequest &request = parsed.request;
+    // Read only: the command line never writes the settings file.
+    const PortMap map = readPortMap(settingsFilePath());
+    if (request.command == CliCommand::Ports)
+        return listPorts(request, map);
+
+    std::vector<PortArgument> ports;
+    QSet<QString> devices;
+    for (const QString &given : request.ports) {
+        QString error;
+        const std::optional<PortArgument> port = resolvePortArgument(given, map, error);
+        if (!port) {
+            printError(error);
+            return UsageError;
+        }
+        if (devices.contains(port->device)) {
+            printError(QStringLiteral("%1 is given twice: one transfer at a time per port")
+                           .arg(port->label()));
+            return UsageError;
+        }
+        devices.insert(port->device);
+        ports.push_back(*port);
+    }
+
+    // A Download sends nothing: its plan is empty.
+    const std::optional<UploadPlan> plan = request.command == CliCommand::Download
+        ? UploadPlan(ChannelTexts())
+        : readPlan(request.listFile);
+    if (!plan)
+        return UsageError;
+    const QString listName = QDir::toNativeSeparators(request.listFile);
+    if (request.command == CliCommand::Upload) {
+        if (plan->count() == 0) {
+            printError(listName
+                       + QStringLiteral(": no valid frequency in the list: nothing to upload"));
+            return UsageError;
+        }
+        if (!request.quiet) {
+            for (const QString &note : plan->notes())
+                printError(listName + QStringLiteral(": ") + note);
+        }
+    }
+
+    QFile log(request.logFile);
+    if (!request.logFile.isEmpty() && !log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        printError(QStringLiteral("cannot write the log file %1: %2")
+                       .arg(QDir::toNativeSeparators(request.logFile), log.errorString()));
+        return UsageError;
+    }
+
+    std::vector<std::unique_ptr<PortTransfer>> transfers;
+    for (const PortArgument &port : ports)
+        transfers.push_back(
+            std::make_unique<PortTransfer>(request.command, port, *plan, request.verifyAfter));
+    runAtOnce(transfers, !request.quiet && errorIsTerminal());
+
+    int exitStatus = Succeeded;
+    if (log.isOpen() && !writeLog(log, transfers)) {
+        printError(QStringLiteral("cannot write the log file %1: %2")
+                       .arg(QDir::toNativeSeparators(request.logFile), log.errorString()));
+        exitStatus = Failed;
+    }
+    int succeeded = 0;
+    for (const auto &transfer : transfers) {
+        const PortResult &result = transfer->result();
+        const QString label = transfer->port().label();
+        if (!request.quiet) {
+            for (const ChannelDifference &difference : result.differences)
+                printOut(label + QStringLiteral(": ") + difference.logLine);
+        }
+        if (!result.succeeded) {
+            printError(label + QStringLiteral(": ") + result.text);
+            exitStatus = Failed;
+            continue;
+        }
+        if (request.command == CliCommand::Download) {
+            if (!writeDownload(request, *transfer))
+                exitStatus = Failed;
+            continue;
+        }
+        ++succeeded;
+        if (!request.quiet)
+            printOut(label + QStringLiteral(": ") + result.text);
+    }
+    if (transfers.size() > 1 && !request.quiet)
+        printOut(summary(request, succeeded, int(transfers.size())));
+    return exitStatus;
+}

@@ -1,0 +1,98 @@
+#include "Console.h"
+
+#include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+void writeLine(std::FILE *stream, const QString &line)
+{
+    const QByteArray bytes = (line + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+ProgressLine *shownProgress = nullptr;
+} // namespace
+
+void printOut(const QString &line)
+{
+    if (shownProgress)
+        shownProgress->clear();
+    writeLine(stdout, line);
+}
+
+void printError(const QString &line)
+{
+    if (shownProgress)
+        shownProgress->clear();
+    writeLine(stderr, QStringLiteral("quorvel-radio: ") + line);
+}
+
+bool writeOutBytes(const QByteArray &bytes)
+{
+#ifdef Q_OS_WIN
+    // Text mode would turn the list's CR LF into CR CR LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    const bool written
+        = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
+    return std::fflush(stdout) == 0 && written;
+}
+
+bool errorIsTerminal()
+{
+#ifdef Q_OS_WIN
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return ::isatty(STDERR_FILENO) != 0;
+#endif
+}
+
+ProgressLine::ProgressLine(int portCount)
+    : m_parts(portCount)
+{
+}
+
+ProgressLine::~ProgressLine()
+{
+    clear();
+}
+
+void ProgressLine::setPort(int index, const QString &text)
+{
+    m_parts[index] = text;
+    QStringList shown;
+    for (const QString &part : std::as_const(m_parts)) {
+        if (!part.isEmpty())
+            shown.append(part);
+    }
+    QString line = shown.join(QStringLiteral("  "));
+    const int width = int(line.size());
+    // Blanks over what is left of a longer line before.
+    line += QString(qMax(0, m_width - width), QLatin1Char(' '));
+    m_width = width;
+    const QByteArray bytes = (QLatin1Char('\r') + line).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+    m_shown = true;
+    shownProgress = this;
+}
+
+void ProgressLine::clear()
+{
+    if (!m_shown)
+        return;
+    const QByteArray blank = '\r' + QByteArray(m_width, ' ') + '\r';
+    std::fwrite(blank.constData(), 1, size_t(blank.size()), stderr);
+    std::fflush(stderr);
+    m_shown = false;
+    m_width = 0;
+    if (shownProgress == this)
+        shownProgress = nullptr;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "channels/ChannelPlan.h"
+#include "channels/UploadPlan.h"
+#include "cli/CommandLine.h"
+#include "cli/PortArgument.h"
+#include "radio/PlanComparison.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QStringList>
+
+#include <atomic>
+
+class ReceiverLink;
+struct TransferOutcome;
+
+// What one receiver's transfer came to.
+struct PortResult
+{
+    bool succeeded = false;
+    bool stopped = false;
+    // Success: what was done ("16 channels uploaded and verified."); failure: why not.
+    QString text;
+    QList<ChannelDifference> differences; // found by a Verify
+    ChannelTexts downloaded;
+    QStringList logTexts; // what the window's Log tab would show, one text per Log call
+};
+
+// One receiver's transfer with a link, port and log of its own, so that several run at once,
+// each on its own thread. The commands are the window's own, with the same frames and log texts.
+class PortTransfer : public QObject
+{
+    Q_OBJECT
+
+public:
+    PortTransfer(CliCommand command, PortArgument port, const UploadPlan &plan,
+                 bool verifyAfter = false);
+
+    const PortArgument &port() const { return m_port; }
+    // Runs the transfer to its end on the calling thread; result() is then valid.
+    void run();
+    const PortResult &result() const { return m_result; }
+    // From any thread: ends the transfer at once and closes its port.
+    void stop();
+
+Q_SIGNALS:
+    // From the transfer's thread: channel `sent` of `count` is under way; a count of 0 means
+    // a read without a measure of its progress.
+    void progressed(int sent, int count);
+
+private:
+    void describe(const TransferOutcome &outcome, const QString &portFailure);
+    QString channelsDiffer() const;
+
+    const CliCommand m_command;
+    const PortArgument m_port;
+    const UploadPlan m_plan;
+    const bool m_verifyAfter;
+    PortResult m_result;
+    QMutex m_linkLock;
+    ReceiverLink *m_link = nullptr; // while run() has one
+    std::atomic_bool m_stopRequested {false};
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+// Ctrl+C (and on Linux and macOS a termination signal) as a Qt signal on the main thread, so
+// that the transfers can be stopped and their ports closed before the program ends.
+class StopRequest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StopRequest(QObject *parent = nullptr);
+    ~StopRequest() override;
+    StopRequest(const StopRequest &) = delete;
+    StopRequest &operator=(const StopRequest &) = delete;
+
+Q_SIGNALS:
+    void requested();
+};
