@@ -1,0 +1,374 @@
+#include "FakeTransferView.h"
+#include "ReceiverFrames.h"
+#include "SimulatorProcess.h"
+#include "TestEnvironment.h"
+#include "TestFiles.h"
+#include "channels/FrequencyListFile.h"
+#include "radio/ReceiverLink.h"
+#include "radio/TransferCommands.h"
+#include "support/Errors.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+struct CliRun
+{
+    int exitStatus = -1;
+    QString out;
+    QString err;
+};
+
+CliRun runCli(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(QUORVEL_RADIO_PATH), arguments);
+    CliRun run;
+    if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitStatus = process.exitCode();
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+// The simulator's own plan: 461.0250 MHz upwards in 25 kHz steps.
+QByteArray receiverPlanFile()
+{
+    QByteArray list;
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        list += QByteArray::number(channel) + ' '
+            + Decimal(4610250 + 250 * channel, -4).toFixed(4).toLatin1() + "\r\n";
+    return list;
+}
+
+// Compares `actual` with `expected`, in which {name} stands for a placeholder's value and a
+// trailing "*" for any rest.
+void compareOutput(const QString &actual, QString expected, const QMap<QString, QString> &values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        expected.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value());
+    if (expected.endsWith(QLatin1Char('*'))) {
+        expected.chop(1);
+        QVERIFY2(actual.startsWith(expected), qPrintable(actual));
+    } else {
+        QCOMPARE(actual, expected);
+    }
+}
+} // namespace
+
+class CommandLineTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void commandLines_data();
+    void commandLines();
+    void comNumberOpensTheMappedDeviceAndLeavesTheSettings();
+    void downloadWritesWhatSaveWrites();
+    void uploadSendsTheWindowsFrames();
+    void fourReceiversAtOnceOneSilent();
+    void stopEndsEveryTransferAndSaysWhatWasSent();
+
+private:
+    QString file(const char *name) const { return m_folder.filePath(QLatin1String(name)); }
+
+    TemporaryHome m_home;
+    QTemporaryDir m_folder;
+    SimulatorProcess m_receiver;
+    SimulatorProcess m_silent;
+    QMap<QString, QString> m_values;
+};
+
+void CommandLineTest::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(m_receiver.start({}));
+    QVERIFY(m_silent.start({QStringLiteral("--silent")}));
+    QByteArray differing = receiverPlanFile();
+    differing.replace("5 461.1500", "5 462.1250");
+    QVERIFY(writeFileBytes(file("plan.frq"), receiverPlanFile()));
+    QVERIFY(writeFileBytes(file("differing.frq"), differing));
+    QVERIFY(writeFileBytes(file("bad.frq"), "0 461.025\r\nxyz 462\r\n"));
+    QVERIFY(writeFileBytes(file("empty.frq"), "; nothing\r\n"));
+
+    // The window's own text for the bad list file.
+    ChannelTexts texts;
+    QString conversionError;
+    try {
+        loadFrequencyListFile(file("bad.frq"), texts);
+    } catch (const ConversionError &error) {
+        conversionError = error.message();
+    }
+    QVERIFY(!conversionError.isEmpty());
+    m_values = {{QStringLiteral("receiver"), m_receiver.devicePath()},
+                {QStringLiteral("silent"), m_silent.devicePath()},
+                {QStringLiteral("plan"), file("plan.frq")},
+                {QStringLiteral("differing"), file("differing.frq")},
+                {QStringLiteral("bad"), file("bad.frq")},
+                {QStringLiteral("empty"), file("empty.frq")},
+                {QStringLiteral("missing"), file("missing.frq")},
+                {QStringLiteral("conversion"), conversionError}};
+}
+
+void CommandLineTest::commandLines_data()
+{
+    QTest::addColumn<QString>("arguments"); // split at blanks, {name} placeholders
+    QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("upload") << "upload {plan} --port {receiver}" << 0
+                            << "{receiver}: 16 channels uploaded.\n"
+                            << "";
+    QTest::newRow("upload and verify") << "upload {plan} -p {receiver} --verify" << 0
+                                       << "{receiver}: 16 channels uploaded and verified.\n"
+                                       << "";
+    QTest::newRow("quiet success prints nothing") << "upload {plan} --port {receiver} -q" << 0 << ""
+                                                  << "";
+    QTest::newRow("verify the same plan")
+        << "verify {plan} --port {receiver}" << 0 << "{receiver}: the receiver holds the plan.\n"
+        << "";
+    QTest::newRow("verify finds a difference")
+        << "verify {differing} --port {receiver}" << 1
+        << "{receiver}: !!!!! CH 05: table 462.1250, receiver 461.1500\n"
+        << "quorvel-radio: {receiver}: 1 of 16 channels differ from the list file: CH 05.\n";
+    QTest::newRow("silent receiver")
+        << "download --port {silent}" << 1 << ""
+        << "quorvel-radio: {silent}: no complete reply from the receiver: the plan could not be "
+           "read.\n";
+    QTest::newRow("port that does not exist")
+        << "upload {plan} --port /dev/quorvel-no-such-port" << 1 << ""
+        << "quorvel-radio: /dev/quorvel-no-such-port: 16 of 16 channels not set: could not be "
+           "opened: *";
+    QTest::newRow("bad list file") << "upload {bad} --port {receiver}" << 2 << ""
+                                   << "quorvel-radio: {bad}: {conversion}\n";
+    QTest::newRow("list file that does not exist")
+        << "verify {missing} --port {receiver}" << 2 << ""
+        << "quorvel-radio: Cannot open frequency list file \"{missing}\": *";
+    QTest::newRow("list without a frequency")
+        << "upload {empty} --port {receiver}" << 2 << ""
+        << "quorvel-radio: {empty}: no valid frequency in the list: nothing to upload\n";
+    QTest::newRow("no command") << "" << 2 << ""
+                                << "quorvel-radio: no command given (see quorvel-radio --help)\n";
+    QTest::newRow("unknown command")
+        << "format --port 1" << 2 << ""
+        << "quorvel-radio: unknown command \"format\" (see quorvel-radio --help)\n";
+    QTest::newRow("unknown option") << "ports --baud 4800" << 2 << ""
+                                    << "quorvel-radio: Unknown option 'baud'. *";
+    QTest::newRow("upload without a port")
+        << "upload {plan}" << 2 << ""
+        << "quorvel-radio: upload needs --port (see quorvel-radio --help)\n";
+    QTest::newRow("upload without a file")
+        << "upload --port 1" << 2 << ""
+        << "quorvel-radio: upload needs a list file (see quorvel-radio --help)\n";
+    QTest::newRow("download from two ports")
+        << "download --port 1 --port 2" << 2 << ""
+        << "quorvel-radio: download reads one receiver: give one --port (see quorvel-radio "
+           "--help)\n";
+    QTest::newRow("verify does not take --verify")
+        << "verify {plan} --port 1 --verify" << 2 << ""
+        << "quorvel-radio: verify does not take --verify (see quorvel-radio --help)\n";
+    QTest::newRow("port number out of range")
+        << "verify {plan} --port COM65" << 2 << ""
+        << "quorvel-radio: COM65 is no port from COM 1 to COM 64\n";
+    QTest::newRow("the same port twice")
+        << "upload {plan} --port {receiver} --port {receiver}" << 2 << ""
+        << "quorvel-radio: {receiver} is given twice: one transfer at a time per port\n";
+    QTest::newRow("help") << "--help" << 0 << "Usage: *"
+                          << "";
+    QTest::newRow("version") << "--version" << 0 << "quorvel-radio 2015.1.7.1014\n"
+                             << "";
+}
+
+void CommandLineTest::commandLines()
+{
+    QFETCH(QString, arguments);
+    QFETCH(int, exitStatus);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QStringList list = arguments.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString &argument : list) {
+        for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+            argument.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value());
+    }
+
+    const CliRun run = runCli(list);
+
+    QCOMPARE(run.exitStatus, exitStatus);
+    compareOutput(run.out, out, m_values);
+    compareOutput(run.err, err, m_values);
+}
+
+void CommandLineTest::comNumberOpensTheMappedDeviceAndLeavesTheSettings()
+{
+    const QByteArray settings = "[PORTS]\r\nCOM5=" + m_receiver.devicePath().toLocal8Bit() + "\r\n";
+    QVERIFY(m_home.writeSettings(settings));
+
+    for (const QString &port : {QStringLiteral("COM5"), QStringLiteral("5")}) {
+        const CliRun run
+            = runCli({QStringLiteral("verify"), file("plan.frq"), QStringLiteral("--port"), port});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out,
+                 QStringLiteral("COM5 (%1): the receiver holds the plan.\n")
+                     .arg(m_receiver.devicePath()));
+        QCOMPARE(run.exitStatus, 0);
+    }
+    QCOMPARE(readFileBytes(m_home.settingsFile()), settings);
+}
+
+void CommandLineTest::downloadWritesWhatSaveWrites()
+{
+    const ScopedLocale locale(pointLocale());
+    const QTemporaryDir folder;
+    const QString codes
+        = QStringLiteral("36882,0,65535,8000,64000,1,37180,36883,0,0,0,0,0,0,0,12345");
+    SimulatorProcess receiver;
+    QVERIFY(receiver.start({QStringLiteral("--codes"), codes}));
+
+    // The window: Download into the table, then File > Save.
+    ReceiverLink link;
+    link.setDeviceResolver([&receiver](int) { return receiver.devicePath(); });
+    FakeTransferView window;
+    QVERIFY(runDownload(link, 1, window.view()).completed);
+    const QString saved = folder.filePath(QStringLiteral("saved.frq"));
+    saveFrequencyListFile(saved, window.texts);
+    const QByteArray expected = readFileBytes(saved);
+    QVERIFY(expected.contains("15 154.3125\r\n"));
+
+    QProcess toStandardOutput;
+    toStandardOutput.start(
+        QStringLiteral(QUORVEL_RADIO_PATH),
+        {QStringLiteral("download"), QStringLiteral("--port"), receiver.devicePath()});
+    QVERIFY(toStandardOutput.waitForFinished(60'000));
+    QCOMPARE(toStandardOutput.exitCode(), 0);
+    QCOMPARE(toStandardOutput.readAllStandardOutput(), expected);
+
+    const QString written = folder.filePath(QStringLiteral("written.frq"));
+    const CliRun toFile = runCli({QStringLiteral("download"), QStringLiteral("--port"),
+                                  receiver.devicePath(), QStringLiteral("-o"), written});
+    QCOMPARE(toFile.exitStatus, 0);
+    QCOMPARE(readFileBytes(written), expected);
+}
+
+void CommandLineTest::uploadSendsTheWindowsFrames()
+{
+    const ScopedLocale locale(pointLocale());
+    const QTemporaryDir folder;
+    // Skipped, rounded, out of range, on the raster and an exact half.
+    const QString plan = folder.filePath(QStringLiteral("plan.frq"));
+    QVERIFY(writeFileBytes(plan,
+                           "0 461.025\r\n1 99.9\r\n3 461.03\r\n4 800.0001\r\n7 100\r\n"
+                           "9 461.09375\r\n15 800\r\n"));
+    const QString byWindow = folder.filePath(QStringLiteral("window.txt"));
+    const QString byCommandLine = folder.filePath(QStringLiteral("cli.txt"));
+
+    {
+        // The window: File > Open, then Upload.
+        SimulatorProcess receiver;
+        QVERIFY(receiver.start({QStringLiteral("--record"), byWindow}));
+        ReceiverLink link;
+        link.setDeviceResolver([&receiver](int) { return receiver.devicePath(); });
+        FakeTransferView window;
+        loadFrequencyListFile(plan, window.texts);
+        QVERIFY(runUpload(link, 1, window.plan(), window.view()).completed);
+    }
+    SimulatorProcess receiver;
+    QVERIFY(receiver.start({QStringLiteral("--record"), byCommandLine}));
+    const QString log = folder.filePath(QStringLiteral("log.txt"));
+    const CliRun run = runCli({QStringLiteral("upload"), plan, QStringLiteral("--port"),
+                               receiver.devicePath(), QStringLiteral("--log"), log});
+
+    QCOMPARE(run.exitStatus, 0);
+    const QByteArray frames = readFileBytes(byCommandLine);
+    QCOMPARE(frames, readFileBytes(byWindow));
+    QCOMPARE(frames.count('\n'), 5);
+    QVERIFY(frames.toUpper().contains(hexLine(setFrame(9, 36888)).toLatin1()));
+    // The rounded channels are named before anything is sent; the reader drops the others.
+    QCOMPARE(run.err,
+             QStringLiteral("quorvel-radio: %1: Rounded: CH 03 461.0300 will be set to "
+                            "461.0250 MHz (12.5 kHz steps).\n"
+                            "quorvel-radio: %1: Rounded: CH 09 461.0938 will be set to "
+                            "461.1000 MHz (12.5 kHz steps).\n")
+                 .arg(plan));
+    const QByteArray logged = readFileBytes(log);
+    QVERIFY(logged.startsWith("Rounded: CH 03 461.0300 will be set to 461.0250 MHz"));
+    QVERIFY(logged.contains("\r\n>>>>> Set Radio Channel 9 to 461.094 MHz\r\n"));
+    QCOMPARE(logged.count("  > Radio Frequency Set Succesful\r\n"), 5);
+}
+
+void CommandLineTest::fourReceiversAtOnceOneSilent()
+{
+    const QTemporaryDir folder;
+    // Code 0 is the receiver's "not set", as are the channels the plan leaves out.
+    const QStringList unset {QStringLiteral("--codes"),
+                             QStringLiteral("0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0")};
+    std::vector<std::unique_ptr<SimulatorProcess>> receivers;
+    QStringList arguments {QStringLiteral("upload"), folder.filePath(QStringLiteral("two.frq")),
+                           QStringLiteral("--verify")};
+    QVERIFY(writeFileBytes(arguments.at(1), "2 461.025\r\n12 464.75\r\n"));
+    for (int index = 0; index < 4; ++index) {
+        receivers.push_back(std::make_unique<SimulatorProcess>());
+        QStringList options = unset;
+        if (index == 2)
+            options << QStringLiteral("--silent");
+        QVERIFY(receivers.back()->start(options));
+        arguments << QStringLiteral("--port") << receivers.back()->devicePath();
+    }
+
+    const CliRun run = runCli(arguments);
+
+    QCOMPARE(run.exitStatus, 1);
+    const auto device
+        = [&receivers](int index) { return receivers.at(size_t(index))->devicePath(); };
+    QCOMPARE(run.out,
+             QStringLiteral("%1: 2 channels uploaded and verified.\n"
+                            "%2: 2 channels uploaded and verified.\n"
+                            "%3: 2 channels uploaded and verified.\n"
+                            "3 of 4 receivers programmed and verified.\n")
+                 .arg(device(0), device(1), device(3)));
+    QCOMPARE(run.err,
+             QStringLiteral("quorvel-radio: %1: the receiver did not acknowledge 2 of 2 "
+                            "channels.\n")
+                 .arg(device(2)));
+}
+
+void CommandLineTest::stopEndsEveryTransferAndSaysWhatWasSent()
+{
+    const QTemporaryDir folder;
+    const QString frames = folder.filePath(QStringLiteral("frames.txt"));
+    SimulatorProcess slow;
+    QVERIFY(slow.start({QStringLiteral("--slow"), QStringLiteral("--record"), frames}));
+    QProcess process;
+    process.start(QStringLiteral(QUORVEL_RADIO_PATH),
+                  {QStringLiteral("upload"), file("plan.frq"), QStringLiteral("--port"),
+                   slow.devicePath(), QStringLiteral("--port"), m_silent.devicePath()});
+    // Once the first frame has arrived, as Ctrl+C would; a termination signal does the same.
+    QTRY_VERIFY_WITH_TIMEOUT(readFileBytes(frames).contains('\n'), 10'000);
+    process.terminate();
+
+    QVERIFY(process.waitForFinished(10'000));
+    QCOMPARE(process.exitCode(), 1);
+    const QStringList errors = QString::fromLocal8Bit(process.readAllStandardError())
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(errors.size(), 2);
+    const QRegularExpression stopped(QStringLiteral(": stopped after ([0-9]+) of 16 channels\\.$"));
+    const QRegularExpressionMatch first = stopped.match(errors.at(0));
+    QVERIFY2(first.hasMatch() && errors.at(0).contains(slow.devicePath()),
+             qPrintable(errors.at(0)));
+    QVERIFY(first.captured(1).toInt() >= 1);
+    QCOMPARE(errors.at(1),
+             QStringLiteral("quorvel-radio: %1: stopped after 1 of 16 channels.")
+                 .arg(m_silent.devicePath()));
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardOutput()),
+             QStringLiteral("0 of 2 receivers programmed.\n"));
+}
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "tst_commandline.moc"
