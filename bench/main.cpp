@@ -1,6 +1,7 @@
 // Measures the program against the limits of its serial line and prints one table. Figures,
 // not a gate: the exit status is 0 whatever the figures, 1 only when the benchmark cannot run.
 #include "BenchReport.h"
+#include "CommandLineBench.h"
 #include "Startup.h"
 #include "WindowBench.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
         }
         bench.run(report);
     }
+    measureCommandLine(counts, home.path(), report);
     measureStartup(QCoreApplication::applicationDirPath() + QStringLiteral("/bare-window"),
                    counts.startups, report);
     report.print();

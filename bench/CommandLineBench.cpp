@@ -1,0 +1,119 @@
+#include "CommandLineBench.h"
+
+#include "BenchReport.h"
+#include "Meters.h"
+#include "SimulatorProcess.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr int Receivers = 8;
+constexpr int Channels = 16;
+constexpr double ByteTimeMs = 10.0 / 9600 * 1000; // 8N1: 10 bits a byte
+constexpr double UploadWireMs = Channels * (18 + 19) * ByteTimeMs + (Channels - 1) * 25.0;
+
+// The steady-clock time of the last reply in the simulator's timeline.
+qint64 lastReplyNs(const QString &timeline)
+{
+    QFile file(timeline);
+    qint64 last = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        return last;
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
+        if (fields.size() == 3 && fields.at(1) == "out")
+            last = fields.at(0).toLongLong();
+    }
+    return last;
+}
+
+// Runs the processes at once and returns the wall time until the last has ended, in ms; a
+// negative time when one of them failed. `startNs` receives the start.
+double runAtOnce(const QList<QStringList> &argumentLists, qint64 *startedNs = nullptr)
+{
+    std::vector<std::unique_ptr<QProcess>> processes;
+    const qint64 startNs = steadyNs();
+    if (startedNs)
+        *startedNs = startNs;
+    for (const QStringList &arguments : argumentLists) {
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->start(QStringLiteral(QUORVEL_RADIO_PATH), arguments);
+    }
+    bool succeeded = true;
+    for (const auto &process : processes) {
+        succeeded = process->waitForFinished(60'000)
+            && process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0
+            && succeeded;
+    }
+    const double ms = millisecondsSince(startNs);
+    return succeeded ? ms : -1;
+}
+} // namespace
+
+void measureCommandLine(const BenchCounts &counts, const QString &workFolder, BenchReport &report)
+{
+    const QString single
+        = QStringLiteral("quorvel-radio upload of 16 channels / (16 x 37 "
+                         "byte-times + 15 x 0.025 s), whole process (median of %1)")
+              .arg(counts.uploads);
+    const QString several
+        = QStringLiteral("quorvel-radio upload --verify to %1 receivers at once / "
+                         "to one (medians of %2)")
+              .arg(Receivers)
+              .arg(counts.uploads);
+    std::vector<std::unique_ptr<SimulatorProcess>> receivers;
+    QStringList ports;
+    for (int index = 0; index < Receivers; ++index) {
+        receivers.push_back(std::make_unique<SimulatorProcess>());
+        if (!receivers.back()->start({QStringLiteral("--baud-timing"), QStringLiteral("9600")})) {
+            report.addMissing(several, 1.15, QStringLiteral("the simulators did not start"));
+            return;
+        }
+        ports << QStringLiteral("--port") << receivers.back()->devicePath();
+    }
+    const QString plan = workFolder + QStringLiteral("/cli-plan.frq");
+    QFile file(plan);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    for (int channel = 0; channel < Channels; ++channel)
+        file.write(QByteArray::number(channel) + " 46" + QByteArray::number(channel % 5)
+                   + ".5250\r\n");
+    file.close();
+
+    const QStringList upload {QStringLiteral("upload"), plan, QStringLiteral("-q")};
+    QList<double> singles, ones, eights, eightProcesses;
+    for (int i = 0; i < counts.uploads; ++i) {
+        singles << runAtOnce({upload + ports.mid(0, 2)});
+        ones << runAtOnce({upload + QStringList {QStringLiteral("--verify")} + ports.mid(0, 2)});
+        eights << runAtOnce({upload + QStringList {QStringLiteral("--verify")} + ports});
+        // The other way to run them at once: one process per receiver.
+        QList<QStringList> each;
+        for (int index = 0; index < Receivers; ++index)
+            each << upload + QStringList {QStringLiteral("--verify")} + ports.mid(2 * index, 2);
+        eightProcesses << runAtOnce(each);
+    }
+    const auto failed = [](const QList<double> &times) {
+        return std::any_of(times.begin(), times.end(), [](double ms) { return ms < 0; });
+    };
+    if (failed(singles) || failed(ones) || failed(eights) || failed(eightProcesses)) {
+        report.addMissing(several, 1.15, QStringLiteral("an upload failed"));
+        return;
+    }
+    report.add(single, median(singles) / UploadWireMs, 1.03);
+    report.add(several, median(eights) / median(ones), 1.15);
+    report.note(QStringLiteral("quorvel-radio: upload %1 ms (wire and pauses %2 ms); upload "
+                               "--verify to one receiver %3 ms, to %4 on threads %5 ms, as %4 "
+                               "processes %6 ms (%7 x one)")
+                    .arg(median(singles), 0, 'f', 1)
+                    .arg(UploadWireMs, 0, 'f', 1)
+                    .arg(median(ones), 0, 'f', 1)
+                    .arg(Receivers)
+                    .arg(median(eights), 0, 'f', 1)
+                    .arg(median(eightProcesses), 0, 'f', 1)
+                    .arg(median(eightProcesses) / median(ones), 0, 'f', 3));
+}
