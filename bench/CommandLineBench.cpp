@@ -57,10 +57,10 @@ double runAtOnce(const QList<QStringList> &argumentLists, qint64 *startedNs = nu
 
 void measureCommandLine(const BenchCounts &counts, const QString &workFolder, BenchReport &report)
 {
-    const QString single
-        = QStringLiteral("quorvel-radio upload of 16 channels / (16 x 37 "
-                         "byte-times + 15 x 0.025 s), whole process (median of %1)")
-              .arg(counts.uploads);
+    const QString single = QStringLiteral("quorvel-radio upload of 16 channels, process start to "
+                                          "last reply / (16 x 37 byte-times + 15 x 0.025 s) "
+                                          "(median of %1)")
+                               .arg(counts.uploads);
     const QString several
         = QStringLiteral("quorvel-radio upload --verify to %1 receivers at once / "
                          "to one (medians of %2)")
@@ -68,9 +68,13 @@ void measureCommandLine(const BenchCounts &counts, const QString &workFolder, Be
               .arg(counts.uploads);
     std::vector<std::unique_ptr<SimulatorProcess>> receivers;
     QStringList ports;
+    const QString timeline = workFolder + QStringLiteral("/cli-timeline.txt");
     for (int index = 0; index < Receivers; ++index) {
         receivers.push_back(std::make_unique<SimulatorProcess>());
-        if (!receivers.back()->start({QStringLiteral("--baud-timing"), QStringLiteral("9600")})) {
+        QStringList options {QStringLiteral("--baud-timing"), QStringLiteral("9600")};
+        if (index == 0)
+            options << QStringLiteral("--timeline") << timeline;
+        if (!receivers.back()->start(options)) {
             report.addMissing(several, 1.15, QStringLiteral("the simulators did not start"));
             return;
         }
@@ -86,9 +90,12 @@ void measureCommandLine(const BenchCounts &counts, const QString &workFolder, Be
     file.close();
 
     const QStringList upload {QStringLiteral("upload"), plan, QStringLiteral("-q")};
-    QList<double> singles, ones, eights, eightProcesses;
+    QList<double> singles, wholes, ones, eights, eightProcesses;
     for (int i = 0; i < counts.uploads; ++i) {
-        singles << runAtOnce({upload + ports.mid(0, 2)});
+        qint64 startNs = 0;
+        wholes << runAtOnce({upload + ports.mid(0, 2)}, &startNs);
+        // As the window's figure: to the last reply, before the last pause and the exit.
+        singles << (wholes.constLast() < 0 ? -1 : (lastReplyNs(timeline) - startNs) / 1e6);
         ones << runAtOnce({upload + QStringList {QStringLiteral("--verify")} + ports.mid(0, 2)});
         eights << runAtOnce({upload + QStringList {QStringLiteral("--verify")} + ports});
         // The other way to run them at once: one process per receiver.
@@ -100,20 +107,21 @@ void measureCommandLine(const BenchCounts &counts, const QString &workFolder, Be
     const auto failed = [](const QList<double> &times) {
         return std::any_of(times.begin(), times.end(), [](double ms) { return ms < 0; });
     };
-    if (failed(singles) || failed(ones) || failed(eights) || failed(eightProcesses)) {
+    if (failed(wholes) || failed(ones) || failed(eights) || failed(eightProcesses)) {
         report.addMissing(several, 1.15, QStringLiteral("an upload failed"));
         return;
     }
     report.add(single, median(singles) / UploadWireMs, 1.03);
     report.add(several, median(eights) / median(ones), 1.15);
-    report.note(QStringLiteral("quorvel-radio: upload %1 ms (wire and pauses %2 ms); upload "
-                               "--verify to one receiver %3 ms, to %4 on threads %5 ms, as %4 "
-                               "processes %6 ms (%7 x one)")
+    report.note(QStringLiteral("quorvel-radio: upload %1 ms to the last reply, %8 ms to the "
+                               "exit (wire and pauses %2 ms); upload --verify to one receiver "
+                               "%3 ms, to %4 on threads %5 ms, as %4 processes %6 ms (%7 x one)")
                     .arg(median(singles), 0, 'f', 1)
                     .arg(UploadWireMs, 0, 'f', 1)
                     .arg(median(ones), 0, 'f', 1)
                     .arg(Receivers)
                     .arg(median(eights), 0, 'f', 1)
                     .arg(median(eightProcesses), 0, 'f', 1)
-                    .arg(median(eightProcesses) / median(ones), 0, 'f', 3));
+                    .arg(median(eightProcesses) / median(ones), 0, 'f', 3)
+                    .arg(median(wholes), 0, 'f', 1));
 }
