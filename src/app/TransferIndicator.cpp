@@ -43,9 +43,14 @@ void TransferIndicator::start()
 
 void TransferIndicator::setProgress(int channel, int count)
 {
+    // A progress bar whose text changes repaints at once, and the next frame would wait for
+    // that (about half a millisecond): it is drawn at the next pass of the event loop instead,
+    // as the status line is.
+    m_bar->setUpdatesEnabled(false);
     m_bar->setFormat(count > 0 ? QStringLiteral("Channel %v of %m") : QString());
     m_bar->setRange(0, count);
     m_bar->setValue(channel);
+    m_bar->setUpdatesEnabled(true);
 }
 
 void TransferIndicator::finish()
