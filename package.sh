@@ -23,7 +23,7 @@ dpkg-deb -x "$deb" "$unpacked"
 desktop-file-validate "$unpacked"/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml
 # The plan files' type: a database built from it alone must give .frq files that type.
-update-mime-database "$unpacked"/usr/share/mime
+XDG_DATA_DIRS="$unpacked"/usr/share update-mime-database "$unpacked"/usr/share/mime
 grep -qx 'application/x-quorvel-plan:\*\.frq' "$unpacked"/usr/share/mime/globs \
     || { echo "the package's MIME type does not take *.frq" >&2; exit 1; }
 echo "$deb"

@@ -6,7 +6,8 @@
 #        tools/real-window-check.sh PROGRAM SHOT_DIR     (an installed program, e.g. /usr/bin/...:
 #                                                         the checks that need no test build)
 set -euo pipefail
-checks=(check_start_and_exit check_window_position check_undo_from_cell_editor)
+checks=(check_start_and_exit check_window_position check_undo_from_cell_editor
+    check_file_argument)
 if [ -d "${1:?build folder or program}" ]; then
     build=$(cd "$1" && pwd)
     program="$build/src/app/QuorvelRadioFreq"
@@ -105,6 +106,23 @@ check_upload_key_from_cell_editor() {
     program_close
     kill "$sim_pid"
     wait "$sim_pid" || true
+}
+
+# A plan named on the command line, as the file manager starts the program for a .frq file: it
+# is opened after the start-up warning, so it is the current plan and the first recent one.
+check_file_argument() {
+    export LC_ALL=C
+    local plan="$SESSION_DIR/field plan.frq"
+    rm -f "$SETTINGS"
+    printf '3 462.5000\r\n' >"$plan"
+    program_start "$program" "$plan"
+    wait_for 3 sh -c "xdotool search --name '^Quorv Radio Programmer$' >/dev/null" \
+        && fail "an error box came up: $(cat "$SESSION_DIR/program.log")"
+    program_close
+    local settings
+    settings=$(tr -d '\r' <"$SETTINGS")
+    grep -qxF "SettingsFN=$plan" <<<"$settings" || fail "the plan is not the current one: $settings"
+    grep -qxF "File1=$plan" <<<"$settings" || fail "the plan is not the first recent one: $settings"
 }
 
 # Three lines put on the X clipboard by another program, a click on CH 02, Ctrl+V from the cell

@@ -3,7 +3,8 @@
 # that drive it through real key events (xdotool, which uses XTest).
 #
 #   session_start            start Xvfb and openbox; exports DISPLAY and a temporary HOME
-#   program_start PROGRAM    start the program, dismiss the start-up warning, set MAIN_WINDOW
+#   program_start PROGRAM [ARG...]  start the program, dismiss the start-up warning, set
+#                            MAIN_WINDOW
 #   send_keys KEY...         activate the main window and press the keys (xdotool names)
 #   type_text TEXT           type TEXT into whatever has the focus
 #   program_close            Alt+X, then wait for the program to end
@@ -89,7 +90,7 @@ find_window() {
 }
 
 program_start() {
-    "$1" >"$SESSION_DIR/program.log" 2>&1 &
+    "$@" >"$SESSION_DIR/program.log" 2>&1 &
     PROGRAM_PID=$!
     started "$PROGRAM_PID"
     local box
