@@ -13,11 +13,6 @@ void TQuorvelRadioFreqForm::setSerialPortLister(std::shared_ptr<const SerialPort
     m_link->setPortLister(m_portLister);
 }
 
-void TQuorvelRadioFreqForm::loadPortMap()
-{
-    m_portMap = readPortMap(ChProgINIFilename);
-}
-
 void TQuorvelRadioFreqForm::refreshPortChooser()
 {
     const QList<SerialPortDescription> present = m_portLister->ports();

@@ -8,6 +8,7 @@
 #include "app/PlanPath.h"
 #include "app/PortChooser.h"
 #include "channels/FrequencyListFile.h"
+#include "radio/PortSettings.h"
 #include "radio/ReceiverLink.h"
 #include "radio/SerialPortList.h"
 #include "radio/TransferCommands.h"
@@ -111,7 +112,6 @@ void TQuorvelRadioFreqForm::FormShow()
     LogMessage(QStringLiteral("Reading configuration from ") + ChProgINIFilename);
     EnsureFilePath(ChProgINIFilename);
     readSettings();
-    loadPortMap();
     Grid->labelCells();
     KeepFormOnScreen(*this);
     Stat(QStringLiteral("FCC Warning"));
@@ -149,7 +149,10 @@ void TQuorvelRadioFreqForm::readSettings()
     SettingsFN = ini.ReadString(OptionsSection, QStringLiteral("SettingsFN"),
                                 GetMyDocumentsFolder() + QStringLiteral("QuorvelRadioFreq.frq"));
     readTransferOptions(ini);
-    m_recentPlans.read(ini.contents());
+    // The port map and the recent plans from the same reading, so a large file is parsed once.
+    const IniText contents = ini.contents();
+    m_portMap = readPortMap(contents);
+    m_recentPlans.read(contents);
 }
 
 void TQuorvelRadioFreqForm::FormClose()

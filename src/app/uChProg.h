@@ -124,9 +124,8 @@ private:
     QSize frameExtra() const;
     void setOuterWidth(int width);
     void setOuterHeight(int height);
+    // Also reads [PORTS], once, at start: the Ports dialog hands on its changes.
     void readSettings();
-    // [PORTS] is read once, at start; the Ports dialog hands on its changes.
-    void loadPortMap();
     void refreshPortChooser();
     // The Verify and Stop commands, the progress shown in the status bar and the table's marks.
     void buildTransferCommands(QMenu *gps);

@@ -8,11 +8,15 @@ const QString PortsSection = QStringLiteral("PORTS");
 
 PortMap readPortMap(const QString &settingsFile)
 {
+    return readPortMap(TIniFile(settingsFile).contents());
+}
+
+PortMap readPortMap(const IniText &settings)
+{
     PortMap map;
-    const IniText ini = TIniFile(settingsFile).contents();
     for (int comNumber = 1; comNumber <= ComPortCount; ++comNumber)
         map.setMapped(comNumber,
-                      ini.value(PortsSection, portMapKey(comNumber)).value_or(QString()));
+                      settings.value(PortsSection, portMapKey(comNumber)).value_or(QString()));
     return map;
 }
 

@@ -280,6 +280,7 @@ private:
     void settingsBinary();
     void settingsNulByte();
     void settingsUtf16();
+    void settings4Mebibytes();
     void settings100Megabytes();
     void settingsReadOnly();
     void settingsFolderNotCreatable();
@@ -346,6 +347,7 @@ const TestFaults::Scenario TestFaults::SettingsScenarios[] = {
     {"binary", &TestFaults::settingsBinary},
     {"NUL byte", &TestFaults::settingsNulByte},
     {"UTF-16", &TestFaults::settingsUtf16},
+    {"4 MiB", &TestFaults::settings4Mebibytes},
     {"100 MB", &TestFaults::settings100Megabytes},
     {"read-only", &TestFaults::settingsReadOnly},
     {"folder not creatable", &TestFaults::settingsFolderNotCreatable},
@@ -1073,6 +1075,34 @@ void TestFaults::settingsUtf16()
     m_kept = QStringLiteral("still UTF-16 with its mark; comment and values kept; %1 -> %2 bytes")
                  .arg(bytes.size())
                  .arg(now.size());
+}
+
+void TestFaults::settings4Mebibytes()
+{
+    // Near the largest file that is read, in short lines, with room for the keys the close adds:
+    // what parsing it costs the start and the close.
+    QByteArray old("[OPTIONS]\nCOMPort=2\n[PORTS]\nCOM1=/dev/null\n");
+    const QByteArray line("; padding padding padding padding padding padding padding padding\n");
+    old += line.repeated((4 * 1024 * 1024 - 1024 - old.size()) / line.size());
+    writeSettings(old);
+    m_tried = QStringLiteral("start and close with a file of %1 lines, %2 bytes")
+                  .arg(old.count('\n'))
+                  .arg(old.size());
+    QElapsedTimer clock;
+    clock.start();
+    startWindow();
+    const double start = clock.restart() / 1000.0;
+    QCOMPARE(m_form->selectedPortNumber(), 2);
+    const QString box = runCommand("Exit1");
+    const double close = clock.elapsed() / 1000.0;
+    QCOMPARE(box, QString());
+    int kept = 0;
+    const QByteArray lost = lostLine(old, readAll(m_home->settingsFile()), &kept);
+    QVERIFY2(lost.isNull(), lost.left(80).toHex(' ').constData());
+    m_saw = QStringLiteral("starts on COM 2 as stored; no message; start took %1 s, close %2 s")
+                .arg(start, 0, 'f', 2)
+                .arg(close, 0, 'f', 2);
+    m_kept = QStringLiteral("%1 old lines all kept, in order").arg(kept);
 }
 
 void TestFaults::settings100Megabytes()
