@@ -181,6 +181,11 @@ void CommandLineTest::commandLines_data()
     QTest::newRow("the same port twice")
         << "upload {plan} --port {receiver} --port {receiver}" << 2 << ""
         << "quorvel-radio: {receiver} is given twice: one transfer at a time per port\n";
+    QTest::newRow("ports for scripts") << "ports --json" << 0 << "[*"
+                                       << "";
+    QTest::newRow("ports take no port")
+        << "ports --port 1" << 2 << ""
+        << "quorvel-radio: ports does not take --port (see quorvel-radio --help)\n";
     QTest::newRow("help") << "--help" << 0 << "Usage: *"
                           << "";
     QTest::newRow("version") << "--version" << 0 << "quorvel-radio 2015.1.7.1014\n"
