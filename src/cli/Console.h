@@ -21,7 +21,6 @@ public:
     ProgressLine(const ProgressLine &) = delete;
     ProgressLine &operator=(const ProgressLine &) = delete;
 
-    bool isShown() const { return m_shown; }
     void setPort(int index, const QString &text);
     void clear();
 

@@ -80,7 +80,6 @@ void PortTransfer::describe(const TransferOutcome &outcome, const QString &portF
         ? QStringLiteral("no complete reply from the receiver: the plan could not be read.")
         : portReason;
     PortResult &result = m_result;
-    result.stopped = outcome.stopped;
     if (outcome.stopped) {
         result.text = m_command == CliCommand::Upload
             ? QStringLiteral("stopped after %1 of %2 channels.")

@@ -19,7 +19,6 @@ struct TransferOutcome;
 struct PortResult
 {
     bool succeeded = false;
-    bool stopped = false;
     // Success: what was done ("16 channels uploaded and verified."); failure: why not.
     QString text;
     QList<ChannelDifference> differences; // found by a Verify

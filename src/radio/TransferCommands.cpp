@@ -22,12 +22,11 @@ void reportStop(const TransferView &view, const QString &text)
     view.stat(text);
 }
 
+// Nothing was done: another transfer holds the link.
 TransferOutcome refused(const TransferView &view)
 {
     view.stat(busyStatusText());
-    TransferOutcome outcome;
-    outcome.refused = true;
-    return outcome;
+    return {};
 }
 
 // The link must be held busy by the caller. Fills in the outcome's `stopped` and `differing`.

@@ -26,7 +26,6 @@ struct TransferView
 // How a transfer ended, for a caller that acts on it; the window shows the status line instead.
 struct TransferOutcome
 {
-    bool refused = false; // another transfer held the link
     bool stopped = false;
     // Download, Verify: the plan was read. Upload: every channel sent was acknowledged.
     bool completed = false;
