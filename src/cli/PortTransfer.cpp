@@ -114,7 +114,9 @@ void PortTransfer::describe(const TransferOutcome &outcome, const QString &portF
                   .arg(portReason);
         return;
     }
-    const QString uploaded = QStringLiteral("%1 channels uploaded").arg(outcome.sent);
+    const QString uploaded
+        = (outcome.sent == 1 ? QStringLiteral("1 channel uploaded")
+                             : QStringLiteral("%1 channels uploaded").arg(outcome.sent));
     if (!m_verifyAfter) {
         result.succeeded = true;
         result.text = uploaded + QLatin1Char('.');
