@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -163,6 +164,8 @@ void ChannelGrid::discardTyping()
 
 bool ChannelGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
+    if (m_mouseSelecting)
+        return false;
     const bool editing = QTableWidget::edit(index, trigger, event);
     if (auto *editor = qobject_cast<QLineEdit *>(indexWidget(index)))
         connect(editor, &QLineEdit::textChanged, this, &ChannelGrid::typingChanged,
@@ -194,4 +197,20 @@ void ChannelGrid::focusInEvent(QFocusEvent *event)
 {
     QTableWidget::focusInEvent(event);
     showEditor();
+}
+
+void ChannelGrid::mousePressEvent(QMouseEvent *event)
+{
+    m_mouseSelecting = event->button() == Qt::LeftButton;
+    QTableWidget::mousePressEvent(event);
+}
+
+void ChannelGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool selecting = m_mouseSelecting;
+    m_mouseSelecting = false;
+    QTableWidget::mouseReleaseEvent(event);
+    // The editor opens on the cell where the range ended, which is the current one.
+    if (selecting)
+        showEditor();
 }

@@ -59,7 +59,12 @@ protected:
     void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QLineEdit *editorOf(int channel) const;
+
+    // While the mouse drags out a range, an editor opened under it would take the drag.
+    bool m_mouseSelecting = false;
 };

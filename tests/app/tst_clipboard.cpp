@@ -44,6 +44,7 @@ private Q_SLOTS:
     void pasteFillsCellsDownward();
     void oneLinePastesIntoCellEditor();
     void copyAndCutRoundTrip();
+    void mouseDragSelectsRange();
     void cellEditorKeepsItsOwnSelectedText();
     void selectAllCopiesSixteenCells();
     void logPaneKeepsItsOwnKeys();
@@ -193,6 +194,25 @@ void TestClipboard::copyAndCutRoundTrip()
     action("Undo1")->trigger();
     action("Undo1")->trigger();
     QCOMPARE(texts(), listOf(channelTextsOf(plan)));
+}
+
+void TestClipboard::mouseDragSelectsRange()
+{
+    QWidget *cells = grid()->viewport();
+    auto centre = [this](int channel) {
+        return grid()
+            ->visualRect(grid()->model()->index(channel, ChannelGrid::FrequencyColumn))
+            .center();
+    };
+    QTest::mousePress(cells, Qt::LeftButton, Qt::NoModifier, centre(1));
+    QTest::mouseMove(cells, centre(2));
+    QTest::mouseMove(cells, centre(4));
+    QTest::mouseRelease(cells, Qt::LeftButton, Qt::NoModifier, centre(4));
+
+    QCOMPARE(grid()->selectedChannels(), QList<int>({1, 2, 3, 4}));
+    // The editor opens where the range ended, once the mouse lets go.
+    QCOMPARE(grid()->currentChannel(), 4);
+    QVERIFY(editor());
 }
 
 void TestClipboard::cellEditorKeepsItsOwnSelectedText()
