@@ -140,6 +140,8 @@ private Q_SLOTS:
     void writeInPlace_data();
     void writeInPlace();
     void leftoverSaveFilesAreRemoved();
+    void newKeyKeepsEveryLineAndLineEnd_data();
+    void newKeyKeepsEveryLineAndLineEnd();
     void badInputNeverCrashes_data();
     void badInputNeverCrashes();
 
@@ -810,6 +812,68 @@ void TestIniFile::leftoverSaveFilesAreRemoved()
     left.sort();
     expected.sort();
     QCOMPARE(left, expected);
+}
+
+void TestIniFile::newKeyKeepsEveryLineAndLineEnd_data()
+{
+    QTest::addColumn<QByteArray>("newline");
+    QTest::newRow("CR only") << QByteArray("\r");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+}
+
+void TestIniFile::newKeyKeepsEveryLineAndLineEnd()
+{
+    // Every file of up to four such lines, with and without an end after the last: a new key
+    // adds its line (and its section's) and keeps every other line, blank ones included, in
+    // order and with its own line end.
+    QFETCH(QByteArray, newline);
+    const QList<QByteArray> kinds = {"[FORM]", "[X]", "Left=3", "", " ", ";c"};
+    const auto linesOf = [&newline](const QByteArray &bytes) {
+        QList<QByteArray> lines;
+        qsizetype start = 0;
+        for (qsizetype end; (end = bytes.indexOf(newline, start)) >= 0;
+             start = end + newline.size())
+            lines << bytes.mid(start, end - start);
+        if (start < bytes.size())
+            lines << bytes.mid(start);
+        return lines;
+    };
+    for (int count = 1; count <= 4; ++count) {
+        QList<int> pick(count, 0);
+        for (bool more = true; more;) {
+            QList<QByteArray> lines;
+            for (const int kind : pick)
+                lines << kinds.at(kind);
+            const QByteArray ended = lines.join(newline) + newline;
+            // A file without any line end takes CR LF; its own row shows that.
+            const QByteArray unended = ended.chopped(newline.size());
+            for (const QByteArray &before :
+                 unended.contains(newline) ? QList {ended, unended} : QList {ended}) {
+                for (const QString &section : {QStringLiteral("FORM"), QStringLiteral("Y")}) {
+                    IniText text(before);
+                    if (text.value(section, QStringLiteral("New")))
+                        continue;
+                    const QByteArray header = '[' + section.toLatin1() + ']';
+                    const bool newSection = !before.contains(header);
+                    QVERIFY(text.setValue(section, QStringLiteral("New"), QStringLiteral("5")));
+                    const QByteArray after = text.bytes();
+                    QList<QByteArray> kept = linesOf(after);
+                    kept.removeOne("New=5");
+                    if (newSection)
+                        kept.removeOne(header);
+                    QVERIFY2(kept == linesOf(before), before.toHex(' ').constData());
+                    // Every line end is the file's own.
+                    const QByteArray ends = QByteArray(after).replace(newline, "");
+                    QVERIFY(!ends.contains('\r') && !ends.contains('\n'));
+                }
+            }
+            int at = 0;
+            while (at < count && ++pick[at] == kinds.size())
+                pick[at++] = 0;
+            more = at < count;
+        }
+    }
 }
 
 void TestIniFile::badInputNeverCrashes_data()
