@@ -14,7 +14,7 @@ if [ -d "${1:?build folder or program}" ]; then
     simulator="$build/tools/receiver-sim/receiver-sim"
     shots="$build/screenshots"
     checks+=(check_upload_key_from_cell_editor check_menu_keys check_stop_key
-        check_paste_from_x_clipboard)
+        check_paste_from_x_clipboard check_clipboard_keys)
 else
     program=$(realpath "$1")
     shots=$(realpath -m "${2:?screenshot folder}")
@@ -155,6 +155,13 @@ check_paste_from_x_clipboard() {
 check_menu_keys() {
     timeout 300 "$build/tests/app/tst_mainwindow" menuKeysFromEveryPlace >"$SESSION_DIR/keys.log" 2>&1 \
         || { grep -E '^(FAIL|   )' "$SESSION_DIR/keys.log" >&2; fail "menu keys under X11"; }
+}
+
+# Cut, Copy, Paste, Select All and Shift+arrows from the cell editor and the log pane, with
+# X11's key bindings.
+check_clipboard_keys() {
+    timeout 300 "$build/tests/app/tst_clipboard" >"$SESSION_DIR/clipboard.log" 2>&1 \
+        || { grep -E '^(FAIL|   )' "$SESSION_DIR/clipboard.log" >&2; fail "clipboard keys under X11"; }
 }
 
 # Esc from the cell editor stops a transfer, and without one cancels the edit, with X11's key

@@ -125,7 +125,10 @@ int ChannelGrid::currentChannel() const
 void ChannelGrid::setCurrentChannel(int channel)
 {
     commitEditor();
-    setCurrentCell(channel, FrequencyColumn, QItemSelectionModel::ClearAndSelect);
+    // The view's own call also starts the next Shift+arrow range here.
+    const QModelIndex cell = model()->index(channel, FrequencyColumn);
+    setCurrentIndex(cell);
+    selectionModel()->select(cell, QItemSelectionModel::ClearAndSelect);
     showEditor();
 }
 

@@ -70,6 +70,9 @@ void TestClipboard::init()
     showAndDismissWarning(*m_form);
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_form->activateWindow();
+    // Real key events go to the active window's focus widget.
+    if (realKeyEvents())
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     QTRY_VERIFY(editor() && editor()->hasFocus());
 }
 
@@ -141,7 +144,7 @@ void TestClipboard::pasteFillsCellsDownward()
     QStringList after = before;
     for (int i = 0; i < expected.size(); ++i)
         after[current + i] = expected.at(i);
-    QCOMPARE(texts(), after);
+    QTRY_COMPARE(texts(), after);
     QCOMPARE(statusText(*m_form), status);
     QCOMPARE(grid()->currentChannel(), current);
     // One paste is one step.
@@ -158,7 +161,7 @@ void TestClipboard::oneLinePastesIntoCellEditor()
 
     press(QKeySequence(Qt::CTRL | Qt::Key_V));
 
-    QCOMPARE(editor()->text(), QStringLiteral("461XY.0250"));
+    QTRY_COMPARE(editor()->text(), QStringLiteral("461XY.0250"));
     QCOMPARE(grid()->item(0, ChannelGrid::FrequencyColumn)->text(), QStringLiteral("461.0250"));
     QCOMPARE(action("Undo1")->text(), QStringLiteral("Undo Typing"));
 }
@@ -172,15 +175,16 @@ void TestClipboard::copyAndCutRoundTrip()
     // Shift+Down from the cell editor extends the range, as in a spreadsheet.
     press(QKeySequence(Qt::SHIFT | Qt::Key_Down));
     press(QKeySequence(Qt::SHIFT | Qt::Key_Down));
-    QCOMPARE(grid()->selectedChannels(), QList<int>({1, 2, 3}));
+    QTRY_COMPARE(grid()->selectedChannels(), QList<int>({1, 2, 3}));
 
     press(QKeySequence(Qt::CTRL | Qt::Key_C));
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("462.5000\n463.125\n464 MHz\n"));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("462.5000\n463.125\n464 MHz\n"));
     QCOMPARE(texts(), listOf(channelTextsOf(plan)));
 
     press(QKeySequence(Qt::CTRL | Qt::Key_X));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("462.5000\n463.125\n464 MHz\n"));
-    QCOMPARE(texts(), listOf(channelTextsOf({plan.at(0)})));
+    QTRY_COMPARE(texts(), listOf(channelTextsOf({plan.at(0)})));
     QCOMPARE(action("Undo1")->text(), QStringLiteral("Undo Cut"));
 
     grid()->setCurrentChannel(10);
@@ -189,7 +193,7 @@ void TestClipboard::copyAndCutRoundTrip()
     moved[10] = plan.at(1);
     moved[11] = plan.at(2);
     moved[12] = plan.at(3);
-    QCOMPARE(texts(), moved);
+    QTRY_COMPARE(texts(), moved);
 
     action("Undo1")->trigger();
     action("Undo1")->trigger();
@@ -220,16 +224,16 @@ void TestClipboard::cellEditorKeepsItsOwnSelectedText()
     grid()->setTexts(channelTextsOf({QStringLiteral("461.0250")}));
     editor()->setSelection(0, 3);
     press(QKeySequence(Qt::CTRL | Qt::Key_C));
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("461"));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("461"));
 
     press(QKeySequence(Qt::CTRL | Qt::Key_X));
+    QTRY_COMPARE(editor()->text(), QStringLiteral(".0250"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("461"));
-    QCOMPARE(editor()->text(), QStringLiteral(".0250"));
 
     // Without selected text, the key copies the cell.
     editor()->deselect();
     press(QKeySequence(Qt::CTRL | Qt::Key_C));
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral(".0250"));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral(".0250"));
 }
 
 void TestClipboard::selectAllCopiesSixteenCells()
@@ -237,13 +241,13 @@ void TestClipboard::selectAllCopiesSixteenCells()
     grid()->setCurrentChannel(4);
     action("USAStandard1")->trigger();
     press(QKeySequence(Qt::CTRL | Qt::Key_A));
-    QCOMPARE(grid()->selectedChannels().size(), ChannelCount);
+    QTRY_COMPARE(grid()->selectedChannels().size(), ChannelCount);
     QVERIFY(editor());
     press(QKeySequence(Qt::CTRL | Qt::Key_C));
     QString expected;
     for (const QString &text : usaStandardPlan())
         expected += text + QLatin1Char('\n');
-    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), expected);
 }
 
 void TestClipboard::logPaneKeepsItsOwnKeys()
@@ -255,7 +259,7 @@ void TestClipboard::logPaneKeepsItsOwnKeys()
     QTRY_COMPARE(QApplication::focusWidget(), log);
     press(QKeySequence(Qt::CTRL | Qt::Key_A));
     press(QKeySequence(Qt::CTRL | Qt::Key_C));
-    QCOMPARE(QGuiApplication::clipboard()->text(), log->toPlainText());
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), log->toPlainText());
     QCOMPARE(grid()->selectedChannels(), QList<int>({0}));
 }
 
