@@ -97,7 +97,7 @@ check_upload_key_from_cell_editor() {
     wait_for 10 test -e "$device" || fail "the receiver simulator did not start"
     write_settings '[PORTS]\nCOM1=%s\n[OPTIONS]\nCOMPort=1\n' "$device"
     program_start "$program"
-    send_keys ctrl+a # the editor is open on channel 0
+    send_keys ctrl+a # all cells selected; the editor stays open on channel 0
     type_text 461.0375
     send_keys ctrl+u
     local expected="24 24 56 53 1B 09 40 84 7B 03 00 00 13 90 3F 17 0D 0A"
