@@ -231,6 +231,9 @@ void TestReceiverWindow::downloadFillsTable_data()
 
     QTest::newRow("menu item, the receiver's own plan")
         << "Download1" << QStringList() << defaultPlan(4) << channelLogLines(defaultPlan(3));
+    QTest::newRow("reply coming in pieces at the line's speed")
+        << "Download1" << QStringList {QStringLiteral("--slow")} << defaultPlan(4)
+        << channelLogLines(defaultPlan(3));
 
     const QList<int> codes = {36882, 0,   65535, 37180, 8000,  64000, 1,     36883,
                               40000, 256, 255,   12345, 54321, 30000, 50001, 36882};
@@ -493,7 +496,11 @@ void TestReceiverWindow::portThatDoesNotOpenIsNamedInLog()
         holder.setDeviceResolver([&](int) { return device; });
         QVERIFY(holder.open());
     } else {
+#ifdef Q_OS_WIN
+        device = QStringLiteral("COM1"); // no simulator holds it
+#else
         device = m_home->path() + QStringLiteral("/no-such-device");
+#endif
         QVERIFY(openWindowOn(device));
     }
     setTexts(markedPlan(QStringLiteral("mine")));
