@@ -5,9 +5,13 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <setupapi.h>
 #include <utility>
+
+// setupapi.h needs the types that windows.h declares.
+// clang-format off
 #include <windows.h>
+#include <setupapi.h>
+// clang-format on
 
 namespace {
 // The device class "Ports (COM & LPT)", under which Windows keeps its serial port devices.
