@@ -136,7 +136,8 @@ bool WinSerialLine::open(OpenMode mode)
         const DWORD code = GetLastError();
         CloseHandle(m_io->port);
         m_io->port = INVALID_HANDLE_VALUE;
-        fail(OpenError, code);
+        // Wine opens a port whose device is gone and then refuses its first serial request so.
+        fail(code == ERROR_INVALID_FUNCTION ? DeviceNotFoundError : OpenError, code);
         return false;
     }
     QIODevice::open(mode | Unbuffered);

@@ -467,7 +467,9 @@ void TestReceiverWindow::receiverGoneMidReplyKeepsWindowResponsive()
     QVERIFY2(std::any_of(log.begin(), log.end(),
                          [&hangUp](const QString &line) { return line.startsWith(hangUp); }),
              qPrintable(log.join(QLatin1Char('\n'))));
+#ifndef Q_OS_WIN // under Wine the simulator is not this program's child
     QTRY_COMPARE(m_receiver->process().state(), QProcess::NotRunning);
+#endif
     QStringList expected = markedPlan(QStringLiteral("mine"));
     expected[3] = typed;
     QTRY_COMPARE(texts(), expected);
@@ -491,6 +493,8 @@ void TestReceiverWindow::portThatDoesNotOpenIsNamedInLog()
     TComPort holder; // another program's hold on the port
     QString device;
     if (inUse) {
+        if (runningUnderWine())
+            QSKIP("Wine lets a second program open a COM port that one holds; Windows refuses");
         QVERIFY(startReceiver({}));
         device = m_receiver->devicePath();
         holder.setDeviceResolver([&](int) { return device; });

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 TemporaryHome::TemporaryHome(Folders folders)
     : m_oldHome(qgetenv("HOME"))
     , m_oldData(qgetenv("XDG_DATA_HOME"))
@@ -39,4 +43,14 @@ bool TemporaryHome::writeSettings(const QByteArray &content) const
     QFile file(settingsFile());
     return QDir().mkpath(QFileInfo(file).absolutePath()) && file.open(QIODevice::WriteOnly)
         && file.write(content) == content.size();
+}
+
+bool runningUnderWine()
+{
+#ifdef Q_OS_WIN
+    // Wine's ntdll has this entry point; Windows' has not.
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
 }

@@ -54,3 +54,7 @@ inline QLocale commaLocale()
 {
     return QLocale(QLocale::German, QLocale::Germany);
 }
+
+// Whether this Windows program runs under Wine, which differs from Windows in a few places the
+// tests meet.
+bool runningUnderWine();
