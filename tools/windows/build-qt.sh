@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds Qt's base module for 64-bit Windows from Debian's own source package with mingw-w64,
+# once per machine: the result is kept in a cache folder outside the work tree, named after the
+# Qt version and a hash of this script, its toolchain file and its patches, so a change to any of
+# them builds anew and an unchanged one does nothing. Prints the install folder last.
+#
+#   tools/windows/build-qt.sh            # build when missing, print the folder
+#   tools/windows/build-qt.sh --print    # only print the folder it would use
+set -euo pipefail
+shopt -s nullglob
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../debian-packages.sh"
+
+qt_version=6.4.2
+key=$(cat "$0" "$here/mingw-w64.cmake" "$here"/qt-patches/*.patch | sha256sum | cut -c1-12)
+cache=${QUORVEL_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel-radio}
+prefix=$cache/qt-$qt_version-mingw64-$key
+if [ "${1:-}" = --print ] || [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+ensure_packages "${WINDOWS_PACKAGES[@]}"
+
+# Debian's source of the same qtbase the Linux build uses; the archive's deb-src entry is added
+# when the machine has none.
+if [ -z "$(apt-cache showsrc qt6-base 2>/dev/null)" ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+        >/etc/apt/sources.list.d/quorvel-deb-src.sources
+    apt-get update -qq
+fi
+work=$cache/qt-build-$key
+rm -rf "$work"
+mkdir -p "$work"
+(cd "$work" && apt-get source -qq --download-only qt6-base 2>/dev/null)
+dsc=("$work"/qt6-base_"$qt_version"+*.dsc)
+[ ${#dsc[@]} -eq 1 ] || { echo "Debian's archive has no qt6-base $qt_version source" >&2; exit 1; }
+dpkg-source -x "${dsc[0]}" "$work/src" >/dev/null
+for patch in "$here"/qt-patches/*.patch; do
+    patch -d "$work/src" -p1 <"$patch"
+done
+
+# Only what the program uses: Core, Gui, Widgets, Test, PrintSupport, the windows and offscreen
+# platforms and the Windows styles. OpenGL off needs INPUT_opengl=no, or dynamic GL stays on.
+# Tablet support is off: Debian's tarball drops the Wintab headers it needs.
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$work/src" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "${launcher[@]}" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DBUILD_SHARED_LIBS=ON -DQT_QMAKE_TARGET_MKSPEC=win32-g++ \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_direct2d1_1=OFF -DFEATURE_tabletevent=OFF \
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_vulkan=OFF \
+    -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF \
+    -DFEATURE_glib=OFF -DFEATURE_jpeg=OFF -DFEATURE_pkg_config=OFF \
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_doubleconversion=OFF \
+    -DFEATURE_printsupport=ON -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_freetype=ON
+cmake --build "$work/build" -j"${QUORVEL_JOBS:-2}"
+cmake --install "$work/build" >/dev/null
+touch "$prefix/.complete"
+rm -rf "$work"
+echo "$prefix"
