@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test offscreen, then checks the real window under Xvfb.
 # With --sanitize the same runs on a clang build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, in its own folder build-sanitize.
+# UndefinedBehaviorSanitizer, in its own folder build-sanitize. With --windows the Windows build
+# (mingw-w64, in build-windows) runs every test under Wine, then the Windows real-window check.
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = "--windows" ]; then
+    tools/windows/build.sh
+    tools/windows/run-tests.sh build-windows
+    exec tools/windows/real-window-check.sh build-windows/src/app/QuorvelRadioFreq.exe
+fi
 source tools/debian-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 

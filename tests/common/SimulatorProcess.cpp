@@ -2,9 +2,72 @@
 
 #include <QDeadlineTimer>
 
+#ifdef Q_OS_WIN
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QThread>
+#endif
+
 namespace {
 constexpr int StartPatienceMs = 5000;
 }
+
+#ifdef Q_OS_WIN
+
+namespace {
+// The broker looks for requests every 20 ms.
+constexpr int BrokerPollMs = 10;
+// Requests of one test program are told apart by a count.
+int requestCount = 0;
+} // namespace
+
+QString SimulatorProcess::brokerFile(const char *suffix) const
+{
+    return QDir(qEnvironmentVariable("QUORVEL_SIMULATOR_BROKER"))
+        .filePath(m_requestId + QLatin1String(suffix));
+}
+
+SimulatorProcess::~SimulatorProcess()
+{
+    if (m_requestId.isEmpty())
+        return;
+    QFile end(brokerFile(".end"));
+    if (!end.open(QIODevice::WriteOnly))
+        qWarning("The simulator broker could not be told to stop simulator %s",
+                 qPrintable(m_requestId));
+}
+
+bool SimulatorProcess::start(const QStringList &arguments)
+{
+    if (qEnvironmentVariableIsEmpty("QUORVEL_SIMULATOR_BROKER")) {
+        qWarning("No simulator broker: run the test through tools/windows/wine-run.sh");
+        return false;
+    }
+    m_requestId
+        = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(++requestCount);
+    QSaveFile request(brokerFile(".request"));
+    if (!request.open(QIODevice::WriteOnly))
+        return false;
+    for (const QString &argument : arguments)
+        request.write(argument.toLocal8Bit() + '\n');
+    if (!request.commit())
+        return false;
+    QFile reply(brokerFile(".reply"));
+    const QDeadlineTimer deadline(2 * StartPatienceMs);
+    while (!reply.exists()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(BrokerPollMs);
+    }
+    if (!reply.open(QIODevice::ReadOnly))
+        return false;
+    m_devicePath = QString::fromLatin1(reply.readAll());
+    return !m_devicePath.isEmpty();
+}
+
+#else
 
 SimulatorProcess::~SimulatorProcess()
 {
@@ -29,3 +92,5 @@ bool SimulatorProcess::start(const QStringList &arguments)
     m_devicePath = QString::fromLocal8Bit(m_process.readLine().trimmed());
     return !m_devicePath.isEmpty();
 }
+
+#endif
