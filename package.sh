@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Builds the Release .deb with CPack, checks it with lintian and checks its desktop entry and
 # AppStream file as the package installs them. Prints the package's path last.
+# With --windows: the Windows installer (NSIS) from the Windows build in build-windows.
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = "--windows" ]; then
+    tools/windows/build.sh
+    rm -f build-windows/*-win64.exe
+    (cd build-windows && cpack -G NSIS >/dev/null)
+    ls "$PWD"/build-windows/quorvel-radio-programmer-*-win64.exe
+    exit 0
+fi
 source tools/debian-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
 

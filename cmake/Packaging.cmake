@@ -1,5 +1,6 @@
-# Installs the program as a desktop application and describes its package for CPack
-# (a .deb on Linux: ./package.sh). Everything takes its version from project(VERSION).
+# Installs the program as a desktop application and describes its package for CPack (a .deb on
+# Linux: ./package.sh; an installer for Windows: ./package.sh --windows). Everything takes its
+# version from project(VERSION).
 include(GNUInstallDirs)
 
 set(QUORVEL_APP_ID com.quorvel.RadioProgrammer)
@@ -88,6 +89,61 @@ if(UNIX AND NOT APPLE)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+endif()
+
+if(WIN32)
+    # The installer of ./package.sh --windows: 64-bit NSIS with the program, the Qt and mingw-w64
+    # DLLs it loads (found by following the executables' imports), the plugins Qt loads by name,
+    # a Start menu entry and the .frq association. Uninstalling removes only what was installed,
+    # so the user's settings stay.
+    set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+    set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+    set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${CMAKE_OBJDUMP})
+    set(programs QuorvelRadioFreq)
+    if(TARGET quorvel-radio)
+        list(APPEND programs quorvel-radio)
+    endif()
+    install(TARGETS ${programs} RUNTIME_DEPENDENCY_SET quorvel_dlls)
+    # Windows' own DLLs are not shipped: only Qt's and the compiler's runtime.
+    install(RUNTIME_DEPENDENCY_SET quorvel_dlls
+        PRE_INCLUDE_REGEXES "^Qt6" "^libstdc\\+\\+" "^libgcc_s" "^libwinpthread"
+        PRE_EXCLUDE_REGEXES ".*"
+        DIRECTORIES ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}
+                    ${CMAKE_FIND_ROOT_PATH}/lib /usr/lib/gcc/x86_64-w64-mingw32/12-posix)
+    set(qtPlugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
+    install(FILES ${qtPlugins}/platforms/qwindows.dll DESTINATION ${CMAKE_INSTALL_BINDIR}/platforms)
+    install(FILES ${qtPlugins}/styles/qwindowsvistastyle.dll
+            DESTINATION ${CMAKE_INSTALL_BINDIR}/styles)
+
+    set(CPACK_GENERATOR NSIS)
+    set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
+    set(CPACK_PACKAGE_INSTALL_DIRECTORY "Quorvel Radio Programmer")
+    set(CPACK_NSIS_DISPLAY_NAME "Quorvel Radio Programmer")
+    set(CPACK_NSIS_PACKAGE_NAME "Quorvel Radio Programmer")
+    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+    set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\QuorvelRadioFreq.exe")
+    set(CPACK_NSIS_URL_INFO_ABOUT ${QUORVEL_HOMEPAGE})
+    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+    # makensis makes a 32-bit installer unless told otherwise, which a 64-bit Wine cannot start.
+    set(CPACK_NSIS_EXECUTABLE ${PROJECT_SOURCE_DIR}/tools/windows/makensis-amd64.sh)
+    # The quotes of the commands below reach the script as they are written.
+    set(CPACK_VERBATIM_VARIABLES ON)
+    set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS [=[
+  SetRegView 64
+  WriteRegStr HKCR ".frq" "" "Quorvel.FrequencyList"
+  WriteRegStr HKCR "Quorvel.FrequencyList" "" "Frequency List File"
+  WriteRegStr HKCR "Quorvel.FrequencyList\DefaultIcon" "" "$INSTDIR\bin\QuorvelRadioFreq.exe,0"
+  WriteRegStr HKCR "Quorvel.FrequencyList\shell\open\command" "" '"$INSTDIR\bin\QuorvelRadioFreq.exe" "%1"'
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+]=])
+    set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [=[
+  SetRegView 64
+  ReadRegStr $0 HKCR ".frq" ""
+  StrCmp $0 "Quorvel.FrequencyList" 0 +2
+  DeleteRegKey HKCR ".frq"
+  DeleteRegKey HKCR "Quorvel.FrequencyList"
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+]=])
 endif()
 
 include(CPack)
