@@ -77,12 +77,7 @@ check_undo_from_cell_editor() {
     type_text "$list"
     xdotool key Return
     wait_for 10 test -s "$list" || fail "nothing was saved to $list"
-    local expected channel=0 frequency
-    expected=$(for frequency in 461.0250 461.0250 461.0750 461.1000 461.1500 462.1250 462.3750 \
-        462.4000 464.5000 464.5500 464.6000 464.6250 464.6500 464.7000 464.7250 464.7500; do
-        printf '%d %s\r\n' $((channel++)) "$frequency"
-    done | od -An -tx1)
-    [ "$(od -An -tx1 "$list")" = "$expected" ] \
+    [ "$(od -An -tx1 "$list")" = "$(list_file_of "${USA_PLAN[@]}" | od -An -tx1)" ] \
         || fail "the saved list is not the USA plan: $(tr -d '\r' <"$list" | tr '\n' ' ')"
     program_close
 }
@@ -100,7 +95,8 @@ check_upload_key_from_cell_editor() {
     send_keys ctrl+a # all cells selected; the editor stays open on channel 0
     type_text 461.0375
     send_keys ctrl+u
-    local expected="24 24 56 53 1B 09 40 84 7B 03 00 00 13 90 3F 17 0D 0A"
+    local expected
+    expected=$(set_frame 0 461.0375)
     wait_for 10 grep -qx "$expected" "$record" \
         || fail "the receiver got $(cat "$record" 2>/dev/null || echo nothing), not $expected"
     program_close

@@ -13,7 +13,12 @@
 #   started PID              a process of a check, stopped by stop_started if still running
 #   stop_started             stop the processes of the last check
 #   session_end              stop everything started here (also run on exit)
-# The settings file of the program is $SETTINGS.
+#   list_file_of MHZ...      the bytes of a frequency list file that holds the plan MHZ...
+#   set_frame CHANNEL MHZ    the receiver's set frame for a channel, as the simulator records it
+# The settings file of the program is $SETTINGS; the plan of USA Standard is USA_PLAN.
+
+USA_PLAN=(461.0250 461.0250 461.0750 461.1000 461.1500 462.1250 462.3750 462.4000 464.5000
+    464.5500 464.6000 464.6250 464.6500 464.7000 464.7250 464.7500)
 
 session_start() {
     SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-x11.XXXXXX")
@@ -120,4 +125,28 @@ program_close() {
 
 screenshot() {
     import -window "$MAIN_WINDOW" "$1"
+}
+
+list_file_of() {
+    local channel=0 frequency
+    for frequency in "$@"; do
+        printf '%d %s\r\n' $((channel++)) "$frequency"
+    done
+}
+
+# $$, the payload, the XOR of the payload, CR LF; the payload ends in the XOR of its bytes 4 to 11.
+set_frame() {
+    local code
+    code=$(awk -v mhz="$2" 'BEGIN { printf "%d", mhz * 80 + 0.5 }')
+    local payload=(0x56 0x53 0x1B 0x09 0x40 0x84 0x7B 0x03 0x00 "$1" $((code & 255)) $((code >> 8)))
+    local inner=0 outer=0 i
+    for ((i = 4; i < 12; i++)); do
+        inner=$((inner ^ payload[i]))
+    done
+    payload+=("$inner")
+    for i in "${payload[@]}"; do
+        outer=$((outer ^ i))
+    done
+    printf '%02X ' 0x24 0x24 "${payload[@]}" "$outer" 0x0D
+    printf '0A\n'
 }
