@@ -96,9 +96,21 @@ if(WIN32)
     # DLLs it loads (found by following the executables' imports), the plugins Qt loads by name,
     # a Start menu entry and the .frq association. Uninstalling removes only what was installed,
     # so the user's settings stay.
-    set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-    set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-    set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${CMAKE_OBJDUMP})
+    if(CMAKE_CROSSCOMPILING)
+        set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+        set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+        set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${CMAKE_OBJDUMP})
+    endif()
+    # MinGW's runtime DLLs lie where its compiler finds them; MSVC's come with vc_redist.
+    set(runtimeFolders)
+    if(MINGW)
+        foreach(dll libstdc++-6.dll libwinpthread-1.dll)
+            execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                            OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+            get_filename_component(folder ${path} DIRECTORY)
+            list(APPEND runtimeFolders ${folder})
+        endforeach()
+    endif()
     set(programs QuorvelRadioFreq)
     if(TARGET quorvel-radio)
         list(APPEND programs quorvel-radio)
@@ -108,8 +120,7 @@ if(WIN32)
     install(RUNTIME_DEPENDENCY_SET quorvel_dlls
         PRE_INCLUDE_REGEXES "^Qt6" "^libstdc\\+\\+" "^libgcc_s" "^libwinpthread"
         PRE_EXCLUDE_REGEXES ".*"
-        DIRECTORIES ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}
-                    ${CMAKE_FIND_ROOT_PATH}/lib /usr/lib/gcc/x86_64-w64-mingw32/12-posix)
+        DIRECTORIES ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} ${runtimeFolders})
     set(qtPlugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
     install(FILES ${qtPlugins}/platforms/qwindows.dll DESTINATION ${CMAKE_INSTALL_BINDIR}/platforms)
     install(FILES ${qtPlugins}/styles/qwindowsvistastyle.dll
