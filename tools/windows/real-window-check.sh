@@ -5,7 +5,8 @@
 # version of the program's own version resource, the start-up warning, Download fills the table,
 # USA Standard and Upload put the 16 exact frames at the receiver, Verify, Save a list file,
 # Alt+X; then the settings file under %LOCALAPPDATA% (CR LF lines, the window's position) and
-# the saved list, byte for byte the file the Linux program writes for the same plan.
+# the saved list, byte for byte the file the Linux program writes for the same plan; then
+# quorvel-radio.exe upload --verify on COM 1 where it is built.
 # Saves a screenshot of the main window to BUILD_DIR/screenshots/windows-main-window.png.
 #
 #   tools/windows/real-window-check.sh BUILD_DIR            the program built there, with the
@@ -126,4 +127,15 @@ for key in Left Top Width Height; do
     grep -qE "^$key=-?[0-9]+"$'\r$' "$settings" || fail "no window position $key in $SETTINGS"
 done
 echo "PASS: Alt+X wrote $SETTINGS with CR LF lines and the window's position"
+
+# The command-line program, where it is built, on the same port.
+cli=$(dirname "$program")/quorvel-radio.exe
+if [ -f "$cli" ]; then
+    sets=$(grep -c '^24 24 56 53 1B 09' "$record")
+    timeout 120 "$WINE" "$cli" upload "$(wine_path "$SESSION_DIR/usa.frq")" --port 1 --verify \
+        || fail "quorvel-radio.exe upload --verify ended with status $?"
+    [ "$(grep -c '^24 24 56 53 1B 09' "$record")" -eq $((sets + 16)) ] \
+        || fail "quorvel-radio.exe did not send the 16 set frames"
+    echo "PASS: quorvel-radio.exe upload --verify to COM 1"
+fi
 echo "screenshot: $shot"
