@@ -15,8 +15,10 @@
 
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
-# The serial ports a test asks the simulator broker for; COM 1 to COM 9 are left to the checks.
+# The serial ports the simulator broker hands out; a window test that chooses COM 1 is given COM 1
+# and COM 2 (QUORVEL_BROKER_PORTS) and runs alone on them.
 WINE_BROKER_PORTS=(COM{11..40})
+WINE_PORTS=(COM1 COM2 "${WINE_BROKER_PORTS[@]}")
 
 wine_environment() {
     export WINEPREFIX=$1
@@ -58,7 +60,7 @@ wine_prefix() {
         # pseudo-terminal when one is needed: Wine resolves it at each open.
         mkdir -p "$WINEPREFIX/ports"
         local port
-        for port in COM1 "${WINE_BROKER_PORTS[@]}"; do
+        for port in "${WINE_PORTS[@]}"; do
             "$WINE" reg add 'HKLM\Software\Wine\Ports' /v "$port" \
                 /d "$WINEPREFIX/ports/${port,,}" /f >/dev/null 2>&1
         done

@@ -2,7 +2,7 @@
 # Runs one program of the Windows build under Wine: CTest's emulator for every test of that
 # build. The prefix is made on first use. With QUORVEL_WINE_SIMULATOR (the receiver simulator
 # built for this machine) a simulator broker serves the program for as long as it runs: see
-# simulator-broker.sh.
+# simulator-broker.sh. QUORVEL_BROKER_PORTS names the ports it may hand out, if not the usual.
 #
 #   WINEPREFIX=... QUORVEL_WINE_QT=QT_PREFIX [QUORVEL_WINE_SIMULATOR=...] wine-run.sh PROGRAM ARG...
 set -euo pipefail
@@ -13,8 +13,9 @@ wine_prefix
 
 if [ -n "${QUORVEL_WINE_SIMULATOR:-}" ]; then
     broker=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-broker.XXXXXX")
+    ports=(${QUORVEL_BROKER_PORTS:-${WINE_BROKER_PORTS[*]}})
     "$here/simulator-broker.sh" "$broker" "$QUORVEL_WINE_SIMULATOR" "$WINEPREFIX/ports" \
-        "${WINE_BROKER_PORTS[@]}" &
+        "${ports[@]}" &
     broker_pid=$!
     trap 'kill $broker_pid 2>/dev/null; wait $broker_pid 2>/dev/null; rm -rf "$broker"' EXIT
     export QUORVEL_SIMULATOR_BROKER
