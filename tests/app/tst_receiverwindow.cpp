@@ -467,9 +467,7 @@ void TestReceiverWindow::receiverGoneMidReplyKeepsWindowResponsive()
     QVERIFY2(std::any_of(log.begin(), log.end(),
                          [&hangUp](const QString &line) { return line.startsWith(hangUp); }),
              qPrintable(log.join(QLatin1Char('\n'))));
-#ifndef Q_OS_WIN // under Wine the simulator is not this program's child
-    QTRY_COMPARE(m_receiver->process().state(), QProcess::NotRunning);
-#endif
+    QTRY_VERIFY(m_receiver->hasEnded());
     QStringList expected = markedPlan(QStringLiteral("mine"));
     expected[3] = typed;
     QTRY_COMPARE(texts(), expected);

@@ -17,6 +17,7 @@ QList<SeparatorLocale> separatorLocales()
     };
 }
 
+#ifdef Q_OS_LINUX
 namespace {
 // Locales compiled by this run, shared by every guard.
 QTemporaryDir &compiledLocales()
@@ -25,6 +26,7 @@ QTemporaryDir &compiledLocales()
     return dir;
 }
 } // namespace
+#endif
 
 ScopedCLocale::ScopedCLocale(const QByteArray &name)
     : m_previous(std::setlocale(LC_ALL, nullptr))

@@ -34,9 +34,21 @@ SimulatorProcess::~SimulatorProcess()
     if (m_requestId.isEmpty())
         return;
     QFile end(brokerFile(".end"));
-    if (!end.open(QIODevice::WriteOnly))
+    if (!end.open(QIODevice::WriteOnly)) {
         qWarning("The simulator broker could not be told to stop simulator %s",
                  qPrintable(m_requestId));
+        return;
+    }
+    end.close();
+    // Its port is free again when the broker has taken the reply away.
+    const QDeadlineTimer deadline(StartPatienceMs);
+    while (QFile::exists(brokerFile(".reply")) && !deadline.hasExpired())
+        QThread::msleep(BrokerPollMs);
+}
+
+bool SimulatorProcess::hasEnded() const
+{
+    return QFile::exists(brokerFile(".gone"));
 }
 
 bool SimulatorProcess::start(const QStringList &arguments)
@@ -68,6 +80,11 @@ bool SimulatorProcess::start(const QStringList &arguments)
 }
 
 #else
+
+bool SimulatorProcess::hasEnded() const
+{
+    return m_process.state() == QProcess::NotRunning;
+}
 
 SimulatorProcess::~SimulatorProcess()
 {

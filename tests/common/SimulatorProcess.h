@@ -18,6 +18,8 @@ public:
     // Starts it and reads the device path from its first line of output.
     bool start(const QStringList &arguments);
     QString devicePath() const { return m_devicePath; }
+    // Whether it has ended by itself (or was stopped).
+    bool hasEnded() const;
 #ifndef Q_OS_WIN
     QProcess &process()
     {

@@ -77,7 +77,7 @@ wait_for 10 test -e "$WINEPREFIX/ports/com1" || fail "the receiver simulator did
 
 start_window
 caption=$(xdotool getwindowname "$MAIN_WINDOW")
-[[ $caption == *"($version)"* ]] || fail "the caption '$caption' does not carry $version"
+[[ $caption == *" $version)" ]] || fail "the caption '$caption' does not carry $version"
 echo "PASS: start-up warning, caption '$caption'"
 
 # The simulator starts with 461.0250 MHz upwards in 25 kHz steps.

@@ -15,8 +15,8 @@
 
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
-# The serial ports the simulator broker hands out; a window test that chooses COM 1 is given COM 1
-# and COM 2 (QUORVEL_BROKER_PORTS) and runs alone on them.
+# The serial ports the simulator broker hands out; the window test that chooses COM 1 is given
+# COM 1 and COM 2 instead (QUORVEL_BROKER_PORTS).
 WINE_BROKER_PORTS=(COM{11..40})
 WINE_PORTS=(COM1 COM2 "${WINE_BROKER_PORTS[@]}")
 
