@@ -92,35 +92,25 @@ if(UNIX AND NOT APPLE)
 endif()
 
 if(WIN32)
-    # The installer of ./package.sh --windows: 64-bit NSIS with the program, the Qt and mingw-w64
-    # DLLs it loads (found by following the executables' imports), the plugins Qt loads by name,
-    # a Start menu entry and the .frq association. Uninstalling removes only what was installed,
-    # so the user's settings stay.
-    if(CMAKE_CROSSCOMPILING)
-        set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-        set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-        set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${CMAKE_OBJDUMP})
-    endif()
-    # MinGW's runtime DLLs lie where its compiler finds them; MSVC's come with vc_redist.
-    set(runtimeFolders)
+    # The installer of ./package.sh --windows: 64-bit NSIS with the programs, the Qt and MinGW
+    # DLLs they load, the plugins Qt loads by name, a Start menu entry and the .frq association.
+    # Uninstalling removes only what was installed, so the user's settings stay.
+    #
+    # The DLLs the programs import (objdump -p lists them) beside them: Qt's and, from MinGW, the
+    # compiler's runtime, which lies where the compiler finds it. MSVC's runtime comes with
+    # vc_redist instead.
+    set(dlls)
+    foreach(module Core Gui Widgets PrintSupport)
+        list(APPEND dlls $<TARGET_FILE:Qt6::${module}>)
+    endforeach()
     if(MINGW)
-        foreach(dll libstdc++-6.dll libwinpthread-1.dll)
+        foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
             execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
                             OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
-            get_filename_component(folder ${path} DIRECTORY)
-            list(APPEND runtimeFolders ${folder})
+            list(APPEND dlls ${path})
         endforeach()
     endif()
-    set(programs QuorvelRadioFreq)
-    if(TARGET quorvel-radio)
-        list(APPEND programs quorvel-radio)
-    endif()
-    install(TARGETS ${programs} RUNTIME_DEPENDENCY_SET quorvel_dlls)
-    # Windows' own DLLs are not shipped: only Qt's and the compiler's runtime.
-    install(RUNTIME_DEPENDENCY_SET quorvel_dlls
-        PRE_INCLUDE_REGEXES "^Qt6" "^libstdc\\+\\+" "^libgcc_s" "^libwinpthread"
-        PRE_EXCLUDE_REGEXES ".*"
-        DIRECTORIES ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} ${runtimeFolders})
+    install(FILES ${dlls} DESTINATION ${CMAKE_INSTALL_BINDIR})
     set(qtPlugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
     install(FILES ${qtPlugins}/platforms/qwindows.dll DESTINATION ${CMAKE_INSTALL_BINDIR}/platforms)
     install(FILES ${qtPlugins}/styles/qwindowsvistastyle.dll
