@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 if [ "${1:-}" = "--windows" ]; then
     tools/windows/build.sh
     tools/windows/run-tests.sh build-windows
-    exec tools/windows/real-window-check.sh build-windows/src/app/QuorvelRadioFreq.exe
+    exec tools/windows/real-window-check.sh build-windows
 fi
 source tools/debian-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"

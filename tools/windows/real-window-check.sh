@@ -29,11 +29,13 @@ export LC_ALL=C
 if [ -n "${2:-}" ]; then
     wine_environment "$(realpath "$2")"
     program="$WINEPREFIX/drive_c/Program Files/Quorvel Radio Programmer/bin/QuorvelRadioFreq.exe"
+    cli=$(dirname "$program")/quorvel-radio.exe
     shot=$build/screenshots/windows-installed-main-window.png
 else
     qt=$(sed -n 's/^Qt6_DIR:PATH=\(.*\)\/lib\/cmake\/Qt6$/\1/p' "$build/CMakeCache.txt")
     wine_environment "$build/wine-window-prefix" "$qt"
     program=$build/src/app/QuorvelRadioFreq.exe
+    cli=$build/src/cli/quorvel-radio.exe
     shot=$build/screenshots/windows-main-window.png
 fi
 [ -f "$program" ] || { echo "no program at $program" >&2; exit 1; }
@@ -134,7 +136,6 @@ done
 echo "PASS: Alt+X wrote $SETTINGS with CR LF lines and the window's position"
 
 # The command-line program, where it is built, on the same port.
-cli=$(dirname "$program")/quorvel-radio.exe
 if [ -f "$cli" ]; then
     sets=$(grep -c '^24 24 56 53 1B 09' "$record")
     timeout 120 "$WINE" "$cli" upload "$(wine_path "$SESSION_DIR/usa.frq")" --port 1 --verify \
