@@ -5,13 +5,13 @@
 # (mingw-w64, in build-windows) runs every test under Wine, then the Windows real-window check.
 set -euo pipefail
 cd "$(dirname "$0")"
+source tools/debian-packages.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 if [ "${1:-}" = "--windows" ]; then
     tools/windows/build.sh
     tools/windows/run-tests.sh build-windows
     exec tools/windows/real-window-check.sh build-windows
 fi
-source tools/debian-packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 build=build
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
