@@ -11,7 +11,8 @@
 bool EventLoopWait::until(const QDeadlineTimer &deadline)
 {
     // A timer counts whole milliseconds and wakes a little late, so it is set to end short of
-    // the deadline and the last stretch, under two milliseconds, is slept.
+    // the deadline and the last stretch, under two milliseconds, is slept. The deadline is looked
+    // at again after the sleep: MinGW's sleep counts whole milliseconds and may return early.
     constexpr qint64 TimerMarginNs = 1'000'000;
     constexpr qint64 SleptNs = 2'000'000;
     m_stopped = false;
@@ -20,7 +21,7 @@ bool EventLoopWait::until(const QDeadlineTimer &deadline)
          left = deadline.remainingTimeNSecs()) {
         if (left <= SleptNs) {
             std::this_thread::sleep_for(std::chrono::nanoseconds(left));
-            break;
+            continue;
         }
         QEventLoop loop;
         const QScopedValueRollback<QEventLoop *> running(m_loop, &loop);
