@@ -70,13 +70,7 @@ check_undo_from_cell_editor() {
     type_text 999
     send_keys ctrl+z
     send_keys ctrl+z
-    send_keys ctrl+s
-    local dialog
-    dialog=$(find_window '^Save to Frequency List File$') || fail "no save dialog appeared"
-    xdotool windowactivate --sync "$dialog" key --clearmodifiers ctrl+a
-    type_text "$list"
-    xdotool key Return
-    wait_for 10 test -s "$list" || fail "nothing was saved to $list"
+    save_with_dialog "$list"
     [ "$(od -An -tx1 "$list")" = "$(list_file_of "${USA_PLAN[@]}" | od -An -tx1)" ] \
         || fail "the saved list is not the USA plan: $(tr -d '\r' <"$list" | tr '\n' ' ')"
     program_close
@@ -133,13 +127,7 @@ check_paste_from_x_clipboard() {
     # The frequency cell of CH 02: below the menu bar, the tabs and two rows.
     xdotool mousemove --window "$MAIN_WINDOW" 128 116 click 1
     send_keys ctrl+v
-    send_keys ctrl+s
-    local dialog
-    dialog=$(find_window '^Save to Frequency List File$') || fail "no save dialog appeared"
-    xdotool windowactivate --sync "$dialog" key --clearmodifiers ctrl+a
-    type_text "$list"
-    xdotool key Return
-    wait_for 10 test -s "$list" || fail "nothing was saved to $list"
+    save_with_dialog "$list"
     local expected
     expected=$(printf '2 461.0250\r\n3 462.5000\r\n4 463.0125\r\n' | od -An -tx1)
     [ "$(od -An -tx1 "$list")" = "$expected" ] \

@@ -113,6 +113,18 @@ type_text() {
     xdotool type --delay 30 "$1"
 }
 
+# Ctrl+S, then the file's name typed into the Save dialog; waits until the file holds something.
+# $1 is the file as this script sees it, $2 the name to type when the program sees it otherwise.
+save_with_dialog() {
+    send_keys ctrl+s
+    local dialog
+    dialog=$(find_window '^Save to Frequency List File$') || fail "no save dialog appeared"
+    xdotool windowactivate --sync "$dialog" key --clearmodifiers ctrl+a
+    type_text "${2:-$1}"
+    xdotool key Return
+    wait_for 10 test -s "$1" || fail "nothing was saved to $1"
+}
+
 program_close() {
     send_keys alt+x
     if ! wait_for 10 sh -c "! kill -0 $PROGRAM_PID"; then

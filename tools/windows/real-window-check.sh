@@ -68,13 +68,7 @@ start_window() {
 saved_list() {
     local list=$1
     rm -f "$list"
-    send_keys ctrl+s
-    local dialog
-    dialog=$(find_window '^Save to Frequency List File$') || fail "no save dialog appeared"
-    xdotool windowactivate --sync "$dialog" key --clearmodifiers ctrl+a
-    type_text "$(wine_path "$list")"
-    xdotool key Return
-    wait_for 10 test -s "$list" || fail "nothing was saved to $list"
+    save_with_dialog "$list" "$(wine_path "$list")"
 }
 
 same_bytes() {
