@@ -94,19 +94,41 @@ find_window() {
     echo "$id"
 }
 
+# Makes a window the active one. Under load a window can be found before the window manager
+# manages it: activating it then fails (and a key chained to it is not sent) or waits for ever.
+activate() {
+    local try
+    for try in 1 2 3 4 5 6; do
+        timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null && return 0
+        sleep 0.5
+    done
+    return 1
+}
+
+# Presses Return on a message box until it has gone.
+dismiss_box() {
+    local box=$1 name=$2 deadline=$((SECONDS + 30))
+    while xdotool search --onlyvisible --name "$name" 2>/dev/null | grep -qx "$box"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        activate "$box" && xdotool key Return
+        wait_for 3 sh -c "! xdotool search --onlyvisible --name '$name' | grep -qx $box" || true
+    done
+}
+
 program_start() {
     "$@" >"$SESSION_DIR/program.log" 2>&1 &
     PROGRAM_PID=$!
     started "$PROGRAM_PID"
     local box
     box=$(find_window '^Information$') || fail "no start-up warning appeared" || return 1
-    xdotool windowactivate --sync "$box" key Return
+    dismiss_box "$box" '^Information$' || fail "the start-up warning did not close" || return 1
     MAIN_WINDOW=$(find_window 'Quorvel\+ GPS Radio Frequency Programmer') \
         || fail "the main window did not appear"
 }
 
 send_keys() {
-    xdotool windowactivate --sync "$MAIN_WINDOW" key --clearmodifiers "$@"
+    activate "$MAIN_WINDOW" || fail "the main window could not be activated" || return 1
+    xdotool key --clearmodifiers "$@"
 }
 
 type_text() {
@@ -119,7 +141,8 @@ save_with_dialog() {
     send_keys ctrl+s
     local dialog
     dialog=$(find_window '^Save to Frequency List File$') || fail "no save dialog appeared"
-    xdotool windowactivate --sync "$dialog" key --clearmodifiers ctrl+a
+    activate "$dialog" || fail "the save dialog could not be activated" || return 1
+    xdotool key --clearmodifiers ctrl+a
     type_text "${2:-$1}"
     xdotool key Return
     wait_for 10 test -s "$1" || fail "nothing was saved to $1"
