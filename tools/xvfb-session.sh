@@ -120,10 +120,22 @@ program_start() {
     PROGRAM_PID=$!
     started "$PROGRAM_PID"
     local box
-    box=$(find_window '^Information$') || fail "no start-up warning appeared" || return 1
-    dismiss_box "$box" '^Information$' || fail "the start-up warning did not close" || return 1
+    box=$(find_window '^Information$') || start_failed "no start-up warning appeared" || return 1
+    dismiss_box "$box" '^Information$' || start_failed "the start-up warning did not close" \
+        || return 1
     MAIN_WINDOW=$(find_window 'Quorvel\+ GPS Radio Frequency Programmer') \
-        || fail "the main window did not appear"
+        || start_failed "the main window did not appear"
+}
+
+# A start that failed, with what the display showed and what the program said.
+start_failed() {
+    local window
+    fail "$1"
+    for window in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        echo "  visible window $window: '$(xdotool getwindowname "$window" 2>/dev/null)'" >&2
+    done
+    sed 's/^/  program: /' "$SESSION_DIR/program.log" | tail -n 20 >&2
+    return 1
 }
 
 send_keys() {
