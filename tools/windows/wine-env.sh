@@ -24,8 +24,9 @@ wine_environment() {
     export WINEPREFIX=$1
     local qt=${2:-}
     export WINEDEBUG=${WINEDEBUG:--all,err+module}
-    # No .NET or Gecko installer dialogs when the prefix is made.
-    export WINEDLLOVERRIDES="mscoree,mshtml="
+    # No .NET or Gecko installer dialogs when the prefix is made, and no menu entries, icons or
+    # file associations of the programs installed here in the Linux user's own desktop.
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     [ -z "$qt" ] \
         || export WINEPATH="$qt/bin;/usr/lib/gcc/x86_64-w64-mingw32/12-posix;/usr/x86_64-w64-mingw32/lib"
     export QT_FORCE_STDERR_LOGGING=1
