@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 
 namespace {
 constexpr int PatienceMs = 30'000;
+constexpr int SettleMs = 100;
 
 // Wall time from starting `program` to its "shown" line, in milliseconds; < 0 on failure.
 double timeToShown(const QString &program, const QStringList &arguments)
@@ -32,6 +34,9 @@ double timeToShown(const QString &program, const QStringList &arguments)
     }
     if (!child.waitForFinished(PatienceMs))
         child.kill();
+    // The display server is still tearing down this program's windows for a few milliseconds:
+    // the next program started at once would be measured about 4 ms slower.
+    QThread::msleep(SettleMs);
     return shownMs;
 }
 } // namespace
@@ -66,16 +71,21 @@ void measureStartup(const QString &bareWindowProgram, int runs, BenchReport &rep
     const QString self = QCoreApplication::applicationFilePath();
     QList<double> program;
     QList<double> bare;
+    QList<double> bareWithWarning;
     for (int run = 0; run < runs; ++run) {
         program << timeToShown(self, {QStringLiteral("--show-main-window")});
         bare << timeToShown(bareWindowProgram, {});
-        if (program.constLast() < 0 || bare.constLast() < 0) {
+        bareWithWarning << timeToShown(bareWindowProgram, {QStringLiteral("--with-warning")});
+        if (program.constLast() < 0 || bare.constLast() < 0 || bareWithWarning.constLast() < 0) {
             report.addMissing(figure, Goal, QStringLiteral("a window did not show"));
             return;
         }
     }
     report.add(figure, median(program) / median(bare), Goal);
-    report.note(QStringLiteral("start-up: program %1 ms, bare window %2 ms (medians)")
+    report.note(QStringLiteral("start-up: program %1 ms, bare window %2 ms, bare window after the "
+                               "start-up warning %3 ms (%4 x bare; medians)")
                     .arg(median(program), 0, 'f', 1)
-                    .arg(median(bare), 0, 'f', 1));
+                    .arg(median(bare), 0, 'f', 1)
+                    .arg(median(bareWithWarning), 0, 'f', 1)
+                    .arg(median(bareWithWarning) / median(bare), 0, 'f', 3));
 }

@@ -7,6 +7,7 @@
 #include "app/PlanHistory.h"
 #include "app/PlanPath.h"
 #include "app/PortChooser.h"
+#include "app/StartupWarning.h"
 #include "channels/FrequencyListFile.h"
 #include "radio/PortSettings.h"
 #include "radio/ReceiverLink.h"
@@ -24,7 +25,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -115,13 +115,7 @@ void TQuorvelRadioFreqForm::FormShow()
     Grid->labelCells();
     KeepFormOnScreen(*this);
     Stat(QStringLiteral("FCC Warning"));
-    QMessageBox warning(QMessageBox::Information, QStringLiteral("Information"),
-                        QStringLiteral("WARNING! If the GPS receiver you are programming includes "
-                                       "a transmitter, you must only program frequencies that the "
-                                       "user has legal authorization to broadcast on."),
-                        QMessageBox::Ok, this);
-    warning.setObjectName(QStringLiteral("FccWarning"));
-    warning.exec();
+    showStartupWarning(this);
     Stat(QStringLiteral("Ready..."));
 }
 
