@@ -42,6 +42,9 @@ QString linesText(int count)
 
 PastedFrequencies readPastedText(const QString &text)
 {
+    // An empty clipboard holds no line at all, not one empty line.
+    if (text.isEmpty())
+        return {};
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
     QStringList lines = text.split(lineBreak);
     // The break after the last line ends it; it opens no empty line.

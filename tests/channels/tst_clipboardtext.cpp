@@ -57,6 +57,7 @@ void TestClipboardText::readsFrequencyOfEachLine_data()
     QTest::newRow("lines without a frequency are counted")
         << point << "Channel\tFrequency\n461.025\n\n99.9\nabc\n462.5\n"
         << fields("461.025|462.5") << 4;
+    QTest::newRow("an empty clipboard holds no line") << point << "" << QStringList() << 0;
     QTest::newRow("800.00004 is not valid") << point << "800.00004\n800\n" << fields("800") << 1;
     QTest::newRow("de_DE reads a point number by its own rule") << comma << "461.025\n"
                                                                 << QStringList() << 1;
