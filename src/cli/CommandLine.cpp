@@ -11,7 +11,8 @@ const QMap<QString, CliCommand> &commands()
         {QStringLiteral("ports"), CliCommand::Ports},
         {QStringLiteral("download"), CliCommand::Download},
         {QStringLiteral("upload"), CliCommand::Upload},
-        {QStringLiteral("verify"), CliCommand::Verify}};
+        {QStringLiteral("verify"), CliCommand::Verify},
+        {QStringLiteral("find"), CliCommand::Find}};
     return names;
 }
 
@@ -27,6 +28,8 @@ QString description()
         "  upload FILE --port P [--verify]\n"
         "                                send the plan of a list file; --verify reads it back\n"
         "  verify FILE --port P          compare the receiver's plan with a list file\n"
+        "  find [--port P ...] [--json]  send the read command to each port (every present\n"
+        "                                port when none is given): which holds a receiver\n"
         "\n"
         "P is COM3, 3, a device path or a stable path; COM n opens the device the window's\n"
         "[PORTS] settings name for it. Give --port several times to program several\n"
@@ -64,10 +67,10 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")},
                                    QStringLiteral("Print nothing but errors."));
     const QCommandLineOption json(QStringLiteral("json"),
-                                  QStringLiteral("ports: print the list as JSON."));
+                                  QStringLiteral("ports, find: print the list as JSON."));
     parser.addOptions({port, output, verify, log, quiet, json});
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("ports, download, upload or verify."));
+                                 QStringLiteral("ports, download, upload, verify or find."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("upload, verify: the list file."),
                                  QStringLiteral("[FILE]"));
@@ -110,14 +113,19 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments)
         return usageError(QStringLiteral("unexpected argument \"%1\"").arg(positional.first()));
 
     const bool portCommand = request.command != CliCommand::Ports;
-    if (portCommand && request.ports.isEmpty())
+    const bool needsPort = portCommand && request.command != CliCommand::Find;
+    if (needsPort && request.ports.isEmpty())
         return usageError(QStringLiteral("%1 needs --port").arg(name));
     const QList<QPair<bool, QString>> misplaced {
         {!portCommand && !request.ports.isEmpty(), QStringLiteral("--port")},
         {request.command != CliCommand::Download && parser.isSet(output), QStringLiteral("-o")},
         {request.command != CliCommand::Upload && request.verifyAfter, QStringLiteral("--verify")},
-        {request.command != CliCommand::Ports && request.json, QStringLiteral("--json")},
-        {request.command == CliCommand::Ports && parser.isSet(log), QStringLiteral("--log")}};
+        {request.command != CliCommand::Ports && request.command != CliCommand::Find
+             && request.json,
+         QStringLiteral("--json")},
+        {(request.command == CliCommand::Ports || request.command == CliCommand::Find)
+             && parser.isSet(log),
+         QStringLiteral("--log")}};
     for (const auto &[wrong, option] : misplaced) {
         if (wrong)
             return usageError(QStringLiteral("%1 does not take %2").arg(name, option));

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-enum class CliCommand { Ports, Download, Upload, Verify };
+enum class CliCommand { Ports, Download, Upload, Verify, Find };
 
 // What one run of quorvel-radio is asked to do, checked for sense but not yet for ports or files.
 struct CliRequest
@@ -15,7 +15,7 @@ struct CliRequest
     QString logFile;
     bool verifyAfter = false; // upload --verify
     bool quiet = false;
-    bool json = false; // ports --json
+    bool json = false; // ports, find --json
 };
 
 // The outcome of reading the arguments: a request to run, or text to print and an exit status

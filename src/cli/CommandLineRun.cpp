@@ -3,6 +3,7 @@
 #include "channels/FrequencyListFile.h"
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
+#include "cli/FindCommand.h"
 #include "cli/PortListing.h"
 #include "cli/PortTransfer.h"
 #include "cli/StopRequest.h"
@@ -185,6 +186,8 @@ int runCommandLine(const QStringList &arguments)
         devices.insert(port->device);
         ports.push_back(*port);
     }
+    if (request.command == CliCommand::Find)
+        return runFind(request, std::move(ports), map);
 
     // A Download sends nothing: its plan is empty.
     const std::optional<UploadPlan> plan = request.command == CliCommand::Download

@@ -101,6 +101,7 @@ void PortTransfer::describe(const TransferOutcome &outcome, const QString &portF
         return;
     case CliCommand::Upload:
     case CliCommand::Ports:
+    case CliCommand::Find:
         break;
     }
     if (!outcome.completed) {

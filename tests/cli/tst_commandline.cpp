@@ -186,6 +186,22 @@ void CommandLineTest::commandLines_data()
     QTest::newRow("ports take no port")
         << "ports --port 1" << 2 << ""
         << "quorvel-radio: ports does not take --port (see quorvel-radio --help)\n";
+    QTest::newRow("find a receiver among ports")
+        << "find --port {receiver} --port {silent} --port {missing}" << 0
+        << "{receiver}: receiver answered (16 channels, 16 set)\n{silent}: no answer\n"
+           "{missing}: could not be opened (*"
+        << "";
+    QTest::newRow("find no receiver") << "find --port {silent}" << 1 << "{silent}: no answer\n"
+                                      << "";
+    QTest::newRow("find for scripts")
+        << "find --port {receiver} --json" << 0
+        << "[\n    {\n        \"channels\": 16,\n        \"device\": \"{receiver}\",\n"
+           "        \"mark\": \"receiver\",\n        \"port\": \"{receiver}\",\n"
+           "        \"set\": 16,\n*"
+        << "";
+    QTest::newRow("find takes no --log")
+        << "find --log {missing}" << 2 << ""
+        << "quorvel-radio: find does not take --log (see quorvel-radio --help)\n";
     QTest::newRow("help") << "--help" << 0 << "Usage: *"
                           << "";
     QTest::newRow("version") << "--version" << 0 << "quorvel-radio 2015.1.7.1014\n"

@@ -1,0 +1,52 @@
+#include "FleetPorts.h"
+
+#include "radio/PortMap.h"
+#include "radio/SerialPortList.h"
+
+#include <algorithm>
+
+QString FleetPort::label() const
+{
+    if (comNumbers.isEmpty())
+        return name;
+    const QString number = QStringLiteral("COM%1").arg(comNumbers.first());
+    return name == number ? number : QStringLiteral("%1 (%2)").arg(number, name);
+}
+
+QList<FleetPort> fleetPorts(const QList<SerialPortDescription> &present, const PortMap &map)
+{
+    QList<FleetPort> ports;
+    for (const SerialPortDescription &port : present) {
+        FleetPort entry;
+        entry.name = port.device;
+        entry.device = port.device;
+        entry.description = port.description;
+        entry.usbId = port.usbId;
+        entry.serialNumber = port.serialNumber;
+        entry.comNumbers = map.comNumbersOf(port);
+        ports.append(entry);
+    }
+#ifndef Q_OS_WIN // Windows opens COMn itself: [PORTS] names no device there
+    for (int comNumber = 1; comNumber <= ComPortCount; ++comNumber) {
+        const QString mapped = map.mapped(comNumber);
+        if (mapped.isEmpty())
+            continue;
+        const auto opens
+            = [&mapped](const SerialPortDescription &port) { return port.isOpenedBy(mapped); };
+        if (std::any_of(present.cbegin(), present.cend(), opens))
+            continue;
+        const auto same = [&mapped](const FleetPort &port) { return port.device == mapped; };
+        const auto known = std::find_if(ports.begin(), ports.end(), same);
+        if (known != ports.end()) {
+            known->comNumbers.append(comNumber);
+            continue;
+        }
+        FleetPort entry;
+        entry.name = mapped;
+        entry.device = mapped;
+        entry.comNumbers = {comNumber};
+        ports.append(entry);
+    }
+#endif
+    return ports;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class PortMap;
+struct SerialPortDescription;
+
+// A port that several receivers can be programmed through at once.
+struct FleetPort
+{
+    QString name; // as the list shows it: COM3 on Windows, the device path elsewhere
+    QString device; // what opens it
+    QString description;
+    QString usbId;
+    QString serialNumber;
+    QList<int> comNumbers; // the COM n that open it, mapped or by default
+
+    // The port number its log lines name: the first COM n that opens it, else COM 1, which the
+    // link needs as a number.
+    int logComNumber() const { return comNumbers.value(0, 1); }
+    // How results, logs and the report name it: "COM3 (/dev/ttyUSB2)", "COM3", or the path alone.
+    QString label() const;
+};
+
+// Every serial port the system reports, then every device [PORTS] maps to a COM n that is not
+// one of them (a pseudo-terminal, an adapter that is not plugged in).
+QList<FleetPort> fleetPorts(const QList<SerialPortDescription> &present, const PortMap &map);

@@ -1,0 +1,84 @@
+#include "FleetReport.h"
+
+#include "channels/FrequencyCode.h"
+#include "channels/UploadPlan.h"
+#include "support/Errors.h"
+#include "support/FileReplace.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace {
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))
+        && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString csvLine(const QStringList &fields)
+{
+    QStringList quoted;
+    for (const QString &field : fields)
+        quoted.append(csvField(field));
+    return quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+}
+} // namespace
+
+ChannelTexts uploadedFrequencies(const UploadPlan &plan)
+{
+    ChannelTexts texts;
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        const CellCheck &check = plan.channel(channel).check;
+        if (check.code)
+            texts[size_t(channel)] = codeToFrequency(*check.code).toFixed(4);
+    }
+    return texts;
+}
+
+QByteArray fleetReportCsv(const QList<FleetReportLine> &lines)
+{
+    QStringList head = {QStringLiteral("Date and time"), QStringLiteral("Port"),
+                        QStringLiteral("Description"),   QStringLiteral("Serial number"),
+                        QStringLiteral("Plan file"),     QStringLiteral("Result")};
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        head.append(channelLabel(channel).trimmed());
+    QString text = csvLine(head);
+    for (const FleetReportLine &line : lines) {
+        QStringList fields = {line.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                              line.port,
+                              line.description,
+                              line.serialNumber,
+                              QDir::toNativeSeparators(line.planFile),
+                              line.result};
+        for (const QString &frequency : line.frequencies)
+            fields.append(frequency);
+        text += csvLine(fields);
+    }
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+void saveFleetReport(const QString &path, const QList<FleetReportLine> &lines)
+{
+    const QByteArray bytes = fleetReportCsv(lines);
+    const auto failure = [&path](const char *what, const QString &reason) {
+        return InputOutputError(
+            QStringLiteral("%1 report \"%2\": %3")
+                .arg(QLatin1String(what), QDir::toNativeSeparators(path), reason));
+    };
+    QString reason;
+    const bool saved = retryFileReplace([&] {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            throw failure("Cannot create", file.errorString());
+        if (writeAll(file, bytes) && file.commit())
+            return true;
+        reason = file.errorString();
+        return false;
+    });
+    if (!saved)
+        throw failure("Cannot write", reason);
+}

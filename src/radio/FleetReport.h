@@ -1,0 +1,34 @@
+#pragma once
+
+#include "channels/ChannelPlan.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class UploadPlan;
+
+// One receiver's line of the report after programming several receivers at once.
+struct FleetReportLine
+{
+    QDateTime time;
+    QString port; // as the list or the command line names it
+    QString description; // the device's description; empty when unknown
+    QString serialNumber; // the USB serial number; empty when unknown
+    QString planFile;
+    QString result;
+    ChannelTexts frequencies; // as uploaded: what each code sent stands for; empty when not sent
+};
+
+// The frequencies the receiver is given for `plan`: the 12.5 kHz step each code sent stands
+// for, with four decimals; empty for a channel that is not sent.
+ChannelTexts uploadedFrequencies(const UploadPlan &plan);
+
+// The report as CSV: UTF-8 with a byte order mark (so that spreadsheets take it as UTF-8), a
+// head line, one line per receiver, fields quoted where they hold a comma, quote or line end,
+// CR LF line ends.
+QByteArray fleetReportCsv(const QList<FleetReportLine> &lines);
+
+// Writes the report to `path`, replacing the file; throws InputOutputError when that fails.
+void saveFleetReport(const QString &path, const QList<FleetReportLine> &lines);

@@ -1,0 +1,122 @@
+#include "ReceiverSearch.h"
+
+#include "channels/ChannelPlan.h"
+#include "radio/CommandExchange.h"
+#include "radio/CommandFrame.h"
+#include "radio/ConcurrentJobs.h"
+#include "radio/ReadReplyCheck.h"
+#include "radio/ReceiverProtocol.h"
+#include "radio/TComPort.h"
+#include "support/Errors.h"
+#include "support/uGenericLogger.h"
+
+#include <QScopeGuard>
+
+QString FindResult::text() const
+{
+    switch (mark) {
+    case FindMark::ReceiverAnswered:
+        return QStringLiteral("receiver answered (%1 channels, %2 set)")
+            .arg(channels)
+            .arg(channelsSet);
+    case FindMark::NoAnswer:
+        return QStringLiteral("no answer");
+    case FindMark::NotReceiverReply:
+        return QStringLiteral("answered, not a receiver reply");
+    case FindMark::NotOpened:
+        return QStringLiteral("could not be opened (%1)").arg(reason);
+    }
+    return {};
+}
+
+QString FindResult::key() const
+{
+    switch (mark) {
+    case FindMark::ReceiverAnswered:
+        return QStringLiteral("receiver");
+    case FindMark::NoAnswer:
+        return QStringLiteral("no-answer");
+    case FindMark::NotReceiverReply:
+        return QStringLiteral("not-receiver");
+    case FindMark::NotOpened:
+        return QStringLiteral("not-opened");
+    }
+    return {};
+}
+
+FindResult classifyFindReply(const QByteArray &reply)
+{
+    FindResult result;
+    if (reply.isEmpty())
+        return result;
+    const ReadReplyCheck check = checkReadReply(reply);
+    if (!check.isSound()) {
+        result.mark = FindMark::NotReceiverReply;
+        result.reason = check.problem;
+        return result;
+    }
+    result.mark = FindMark::ReceiverAnswered;
+    const QVector<Decimal> frequencies = decodeChannelFrequencies(check.frame);
+    result.channels = int(frequencies.size());
+    for (const Decimal &frequency : frequencies) {
+        if (frequency != Decimal())
+            ++result.channelsSet;
+    }
+    return result;
+}
+
+FindResult findReceiver(const QString &device, int comNumber)
+{
+    QStringList logTexts;
+    // The logger's receivers belong to this thread, so these lines are this port's alone.
+    const auto log = [&logTexts](const QString &text) { logTexts.append(text); };
+    SetMessageHandler(log);
+    setErrorHandler(log);
+    const auto unbind = qScopeGuard([] {
+        SetMessageHandler({});
+        setErrorHandler({});
+    });
+
+    TComPort port;
+    port.setDeviceResolver([device](int) { return device; });
+    port.setComNumber(comNumber);
+    FindResult result;
+    if (!port.open()) {
+        result.mark = FindMark::NotOpened;
+        result.reason = port.failureReason();
+    } else {
+        const auto closer = qScopeGuard([&port] { port.close(); });
+        CommandExchange exchange(port);
+        QByteArray frame = readFrequenciesPayload();
+        FrameCommand(frame);
+        const auto frameArriving
+            = [](const QByteArray &received) { return checkReadReply(received).cutShort; };
+        QByteArray reply;
+        try {
+            exchange.GPS_SendCmd(frame, ReadReplyLength, reply, frameArriving);
+            result = classifyFindReply(reply);
+        } catch (const QuorvelError &error) {
+            // A port that takes no bytes cannot be used: say why, as for an open.
+            result.mark = FindMark::NotOpened;
+            result.reason = error.message();
+        }
+    }
+    result.logTexts = logTexts;
+    return result;
+}
+
+QList<FindResult> findReceivers(const QList<FindTarget> &targets)
+{
+    // Each thread writes its own element; a vector never detaches behind their backs.
+    std::vector<FindResult> results(size_t(targets.size()));
+    std::vector<ConcurrentJobs::Job> jobs;
+    for (qsizetype index = 0; index < targets.size(); ++index)
+        jobs.emplace_back([&results, &targets, index] {
+            results[size_t(index)]
+                = findReceiver(targets.at(index).device, targets.at(index).comNumber);
+        });
+    ConcurrentJobs running;
+    running.start(std::move(jobs));
+    running.waitForAll();
+    return QList<FindResult>(results.begin(), results.end());
+}
