@@ -44,6 +44,23 @@ QString FindResult::key() const
     return {};
 }
 
+namespace {
+// The port's own words name it ("COM 1 (/dev/ttyUSB0) could not be opened: ..."); the mark's
+// line names it already.
+QString openFailureCause(QString reason, int comNumber, const QString &device)
+{
+    const QString head
+        = QStringLiteral("COM %1 (%2) could not be opened").arg(comNumber).arg(device);
+    if (reason.startsWith(head))
+        reason = reason.mid(head.size());
+    if (reason.startsWith(QStringLiteral(": ")))
+        reason = reason.mid(2);
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return reason.isEmpty() ? QStringLiteral("no reason given") : reason;
+}
+} // namespace
+
 FindResult classifyFindReply(const QByteArray &reply)
 {
     FindResult result;
@@ -83,7 +100,7 @@ FindResult findReceiver(const QString &device, int comNumber)
     FindResult result;
     if (!port.open()) {
         result.mark = FindMark::NotOpened;
-        result.reason = port.failureReason();
+        result.reason = openFailureCause(port.failureReason(), comNumber, device);
     } else {
         const auto closer = qScopeGuard([&port] { port.close(); });
         CommandExchange exchange(port);
