@@ -51,6 +51,8 @@ TQuorvelRadioFreqForm::TQuorvelRadioFreqForm(QWidget *parent)
     buildMenus();
     acceptPlanFileDrops();
     m_link->setDirectLog([this](const QString &text) { Log(text); });
+    // Closing the window stops the transfer for good: not even a Verify after Upload follows.
+    m_link->setStopCheck([this] { return m_closeRequested; });
     m_link->setDeviceResolver([this](int comNumber) { return m_portMap.deviceFor(comNumber); });
     setSerialPortLister(std::make_shared<SystemSerialPorts>());
     connect(m_link, &ReceiverLink::busyChanged, this, &TQuorvelRadioFreqForm::setTransferBusy);

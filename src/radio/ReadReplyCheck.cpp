@@ -13,7 +13,8 @@ QString hexByte(quint8 byte)
     return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-// Why the frame at `start` is not sound; empty when it is.
+// Why the frame at `start` is not sound; empty when it is. `cutShort`: fewer bytes follow it than
+// a frame needs.
 QString frameProblem(const QByteArray &reply, qsizetype start, bool &cutShort)
 {
     const QByteArray frame = reply.mid(start, ReadReplyLength);
@@ -38,15 +39,29 @@ QString frameProblem(const QByteArray &reply, qsizetype start, bool &cutShort)
 ReadReplyCheck checkReadReply(const QByteArray &reply)
 {
     ReadReplyCheck result;
-    result.problem = QStringLiteral("no \"$$\" frame in the %1 bytes received").arg(reply.size());
-    for (qsizetype start = reply.indexOf(FrameStart); start >= 0;
-         start = reply.indexOf(FrameStart, start + 1)) {
-        result.problem = frameProblem(reply, start, result.cutShort);
-        if (result.problem.isEmpty()) {
+    qsizetype start = reply.indexOf(FrameStart);
+    if (start < 0) {
+        result.problem
+            = QStringLiteral("no \"$$\" frame in the %1 bytes received").arg(reply.size());
+        return result;
+    }
+    for (; start >= 0; start = reply.indexOf(FrameStart, start)) {
+        bool cutShort = false;
+        const QString problem = frameProblem(reply, start, cutShort);
+        if (problem.isEmpty()) {
             result.frame = reply.mid(start, ReadReplyLength);
             result.strayBytes = int(start);
+            result.problem.clear();
             return result;
         }
+        // The first "$$" tells why: the reply comes first, whatever follows it.
+        if (result.problem.isEmpty())
+            result.problem = problem;
+        result.cutShort = cutShort;
+        // A frame that ends as one, with a wrong check byte, is the receiver's own: a "$$" in its
+        // code bytes starts nothing.
+        const bool framed = !cutShort && reply.mid(start, ReadReplyLength).endsWith(FrameEnd);
+        start += framed ? ReadReplyLength : 1;
     }
     return result;
 }

@@ -11,13 +11,14 @@ struct ReadReplyCheck
     QByteArray frame; // the sound frame; empty when none was found
     int strayBytes = 0; // bytes before the sound frame
     QString problem; // why no sound frame was found, for "could not be checked (...)"
-    // No sound frame yet, and the last "$$" has fewer bytes after it than a frame needs: the
-    // rest may still be on its way.
+    // No sound frame yet, and the last "$$" that may start one has fewer bytes after it than a
+    // frame needs: the rest may still be on its way.
     bool cutShort = false;
 
     bool isSound() const { return !frame.isEmpty(); }
 };
 
-// Takes the first "$$" that starts a sound frame; without one, the problem is that of the last
-// "$$", since a reply comes after whatever came before it.
+// Takes the first "$$" that starts a sound frame; without one, the problem is that of the first
+// "$$". A "$$" inside a frame that ends in CR LF where it should (a damaged reply, say, whose
+// code bytes hold 24 24) starts no frame of its own.
 ReadReplyCheck checkReadReply(const QByteArray &reply);

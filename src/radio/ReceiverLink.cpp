@@ -17,6 +17,7 @@ ReceiverLink::BusyScope::BusyScope(ReceiverLink &link)
 {
     if (m_link.m_busyDepth++ == 0) {
         m_link.m_aborted = false;
+        m_link.m_presentPorts.clear();
         Q_EMIT m_link.busyChanged(true);
     }
 }
@@ -47,15 +48,20 @@ bool ReceiverLink::exchangeOnce(int COMPort, const QByteArray &frame, int replyL
                                 const QString &failureLine, QByteArray &reply,
                                 const CommandExchange::ReplyUnfinished &moreToCome)
 {
+    if (isAborted())
+        return false;
     COM.setComNumber(COMPort);
     if (!COM.open()) {
         LogError(QStringLiteral("Unable to open selected COM port!"));
         LogError(COM.failureReason());
-        LogError(presentPortsText(m_portLister->ports()));
+        LogError(presentPorts());
         return false;
     }
     // The port is open only within one command: close it on every way out, errors included.
     const auto closer = qScopeGuard([this] { COM.close(); });
+    // The last moment a stop can keep the frame off the line.
+    if (isAborted())
+        return false;
     const bool answered = m_exchange.GPS_SendCmd(frame, replyLength, reply, moreToCome);
     m_sinceReply = m_exchange.sinceReply();
     if (answered)
@@ -64,8 +70,15 @@ bool ReceiverLink::exchangeOnce(int COMPort, const QByteArray &frame, int replyL
     return false;
 }
 
-bool ReceiverLink::readPlanReply(int COMPort, int room, QByteArray &reply,
-                                 const CommandExchange::ReplyUnfinished &moreToCome)
+const QString &ReceiverLink::presentPorts()
+{
+    // Listing the ports may take long; a port that is not there stays away for the transfer.
+    if (m_presentPorts.isEmpty())
+        m_presentPorts = presentPortsText(m_portLister->ports());
+    return m_presentPorts;
+}
+
+bool ReceiverLink::readPlanReply(int COMPort, int room, QByteArray &reply, ReadReplyCheck &check)
 {
     if (refusedWhileRunning())
         return false;
@@ -80,8 +93,16 @@ bool ReceiverLink::readPlanReply(int COMPort, int room, QByteArray &reply,
     }
     QByteArray frame = readFrequenciesPayload();
     FrameCommand(frame);
-    return exchangeOnce(COMPort, frame, ReadReplyLength,
-                        QStringLiteral("!!!!! Read radio frequencies failed!"), reply, moreToCome);
+    const auto frameArriving
+        = [](const QByteArray &received) { return checkReadReply(received).cutShort; };
+    if (!exchangeOnce(COMPort, frame, ReadReplyLength,
+                      QStringLiteral("!!!!! Read radio frequencies failed!"), reply, frameArriving))
+        return false;
+    check = checkReadReply(reply);
+    if (check.isSound() && check.strayBytes > 0)
+        LogMessage(QStringLiteral("Skipped %1 stray bytes before the reply's \"$$\" frame.")
+                       .arg(check.strayBytes));
+    return true;
 }
 
 void ReceiverLink::logChannelFrequencies(const QVector<Decimal> &frq)
@@ -91,39 +112,33 @@ void ReceiverLink::logChannelFrequencies(const QVector<Decimal> &frq)
                    + FloatToFixedGrouped(frq.at(i), 3));
 }
 
-bool ReceiverLink::GPS_ReadRadioFrequencies(int COMPort, QVector<Decimal> &frq)
+bool ReceiverLink::GPS_ReadRadioFrequencies(int COMPort, QVector<Decimal> &frq,
+                                            ReadReplyCheck *checked)
 {
     QByteArray reply;
-    if (!readPlanReply(COMPort, int(frq.size()), reply))
+    ReadReplyCheck check;
+    if (!readPlanReply(COMPort, int(frq.size()), reply, check))
         return false;
-    // Decoded at the fixed offsets all the same; the log says when they may be wrong.
-    const ReadReplyCheck check = checkReadReply(reply);
-    if (!check.isSound() || check.strayBytes > 0)
-        LogMessage(QStringLiteral("!!!!! The reply failed its check (%1); its channels are "
-                                  "read from the bytes as received.")
-                       .arg(check.isSound() ? QStringLiteral("%1 stray bytes come before its "
-                                                             "\"$$\" frame")
-                                                  .arg(check.strayBytes)
-                                            : check.problem));
-    frq = decodeChannelFrequencies(reply);
+    // Without a sound frame the channels are decoded at the fixed offsets all the same; the log
+    // says that they may be wrong.
+    if (!check.isSound())
+        LogMessage(QStringLiteral("!!!!! The reply failed its check (%1); its channels are read "
+                                  "from the bytes as received.")
+                       .arg(check.problem));
+    frq = decodeChannelFrequencies(check.isSound() ? check.frame : reply);
     logChannelFrequencies(frq);
+    if (checked)
+        *checked = check;
     return true;
 }
 
 bool ReceiverLink::readCheckedPlan(int COMPort, ReadReplyCheck &check)
 {
     QByteArray reply;
-    const auto frameArriving
-        = [](const QByteArray &received) { return checkReadReply(received).cutShort; };
-    if (!readPlanReply(COMPort, ChannelCount, reply, frameArriving))
+    if (!readPlanReply(COMPort, ChannelCount, reply, check))
         return false;
-    check = checkReadReply(reply);
-    if (!check.isSound())
-        return true;
-    if (check.strayBytes > 0)
-        LogMessage(QStringLiteral("Skipped %1 stray bytes before the reply's \"$$\" frame.")
-                       .arg(check.strayBytes));
-    logChannelFrequencies(decodeChannelFrequencies(check.frame));
+    if (check.isSound())
+        logChannelFrequencies(decodeChannelFrequencies(check.frame));
     return true;
 }
 
@@ -168,7 +183,7 @@ bool ReceiverLink::pauseAfterCommand(double seconds)
         leftNs -= m_sinceReply.nsecsElapsed();
     m_pause.until(
         QDeadlineTimer(std::chrono::nanoseconds(qMax<qint64>(leftNs, 0)), Qt::PreciseTimer));
-    return !m_aborted;
+    return !isAborted();
 }
 
 void ReceiverLink::abort()

@@ -43,24 +43,41 @@ public:
     }
     // Where the set command writes its frame dump: straight into the log pane.
     void setDirectLog(DirectLog log) { m_directLog = std::move(log); }
+    // Asked, from the link's thread, whether a stop was requested that the event loop may not
+    // have handled yet (one from another thread): a transfer then ends as after abort().
+    using StopCheck = std::function<bool()>;
+    void setStopCheck(StopCheck check) { m_stopCheck = std::move(check); }
+    // The clock of the rest after a command.
+    void setPauseClock(std::shared_ptr<WaitClock> clock) { m_pause.setClock(std::move(clock)); }
 
-    // `frq` must hold 16 entries; it is overwritten only when all 16 were read.
-    bool GPS_ReadRadioFrequencies(int COMPort, QVector<Decimal> &frq);
-    // Verify's read: the same command, its reply examined (ReadReplyCheck) and waited for while
-    // its frame is still arriving; the channels are logged from a sound frame only. False when no
-    // reply came, as for GPS_ReadRadioFrequencies; then `check` is left as it was.
+    // `frq` must hold 16 entries; it is overwritten only when all 16 were read. The reply is
+    // examined (ReadReplyCheck) and waited for while its frame is still arriving: the channels are
+    // decoded from its sound frame, after stray bytes if need be, or from its first byte when
+    // there is none. `check`, when given, receives what the examination found.
+    bool GPS_ReadRadioFrequencies(int COMPort, QVector<Decimal> &frq,
+                                  ReadReplyCheck *check = nullptr);
+    // Verify's read: the same command and examination; the channels are logged from a sound
+    // frame only. False when no reply came, as for GPS_ReadRadioFrequencies; then `check` is left
+    // as it was.
     bool readCheckedPlan(int COMPort, ReadReplyCheck &check);
     // True when the receiver answered the set command within the time limit.
     bool GPS_SetRadioFrequencies(int COMPort, int Ch, Decimal F);
 
     // The receiver's rest after a command, with the port closed: returns once `seconds` have
     // passed since the reply's last byte (since now when the command got no reply under way),
-    // running the event loop meanwhile and at least once. False when abort() ended it.
+    // running the event loop meanwhile and at least once. False when the transfer was stopped.
     bool pauseAfterCommand(double seconds);
 
     bool isBusy() const { return m_busyDepth > 0; }
-    // Whether abort() ended the transfer that holds the link busy now.
-    bool isAborted() const { return m_aborted; }
+    // Whether the transfer that holds the link busy now was stopped: abort() ended it, or the
+    // stop check asks for its end.
+    bool isAborted() const { return m_aborted || (m_stopCheck && m_stopCheck()); }
+    // Whether the last command's frame was written to the port. A stop that comes before that
+    // moment sends nothing.
+    bool frameWritten() const { return m_sinceReply.isValid(); }
+    // Takes back a stop that came when nothing was left to stop, such as in the rest after an
+    // Upload's last channel, so that what follows still runs. A stop check's request stays.
+    void withdrawAbort() { m_aborted = false; }
     // Ends the running transfer at once: the port closes and the waiting command fails.
     void abort();
 
@@ -87,15 +104,19 @@ private:
     bool exchangeOnce(int COMPort, const QByteArray &frame, int replyLength,
                       const QString &failureLine, QByteArray &reply,
                       const CommandExchange::ReplyUnfinished &moreToCome = {});
-    // The read command up to its reply; `room` is the number of frequencies the caller can take.
-    bool readPlanReply(int COMPort, int room, QByteArray &reply,
-                       const CommandExchange::ReplyUnfinished &moreToCome = {});
+    // The read command up to its examined reply; `room` is the number of frequencies the caller
+    // can take. `check` is set only when a reply came.
+    bool readPlanReply(int COMPort, int room, QByteArray &reply, ReadReplyCheck &check);
     static void logChannelFrequencies(const QVector<Decimal> &frq);
+    // The ports present, for the log of a port that does not open: listed once per transfer.
+    const QString &presentPorts();
 
     TComPort COM;
     CommandExchange m_exchange;
     DirectLog m_directLog;
     std::shared_ptr<const SerialPortLister> m_portLister;
+    QString m_presentPorts; // empty until listed in the current transfer
+    StopCheck m_stopCheck;
     int m_busyDepth = 0;
     bool m_commandRunning = false;
     bool m_aborted = false;

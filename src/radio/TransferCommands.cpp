@@ -38,6 +38,7 @@ void verifyPlan(ReceiverLink &link, int port, const UploadPlan &plan, const Tran
     const bool read = link.readCheckedPlan(port, check);
     if (link.isAborted()) {
         outcome.stopped = true;
+        outcome.verifyStopped = true;
         reportStop(view, QStringLiteral("Verify stopped."));
         return;
     }
@@ -80,7 +81,8 @@ TransferOutcome runDownload(ReceiverLink &link, int port, const TransferView &vi
     const ReceiverLink::BusyScope busy(link);
     TransferOutcome outcome;
     QVector<Decimal> frequencies(ChannelCount);
-    const bool read = link.GPS_ReadRadioFrequencies(port, frequencies);
+    ReadReplyCheck check;
+    const bool read = link.GPS_ReadRadioFrequencies(port, frequencies, &check);
     if (link.isAborted()) {
         outcome.stopped = true;
         reportStop(view, QStringLiteral("Download stopped."));
@@ -94,6 +96,8 @@ TransferOutcome runDownload(ReceiverLink &link, int port, const TransferView &vi
         view.setChannelText(channel, frequencyText(frequencies.at(channel)));
     view.stat(QStringLiteral("Frequencies downloaded from GPS."));
     outcome.completed = true;
+    if (!check.isSound())
+        outcome.unchecked = check.problem;
     return outcome;
 }
 
@@ -108,30 +112,42 @@ TransferOutcome runUpload(ReceiverLink &link, int port, const UploadPlan &plan,
     const int count = plan.count();
     int sent = 0;
     int failed = 0;
-    for (int channel = 0; channel < ChannelCount && !link.isAborted(); ++channel) {
+    bool stopped = false;
+    for (int channel = 0; channel < ChannelCount; ++channel) {
         const PlannedChannel &planned = plan.channel(channel);
         if (!planned.isSent())
             continue;
-        ++sent;
-        showProgress(view, sent, count);
+        stopped = link.isAborted();
+        if (stopped)
+            break;
+        showProgress(view, sent + 1, count);
         view.stat(QStringLiteral(" Set channel ") + QString::number(channel)
                   + QStringLiteral(" to ") + frequencyText(planned.frequency)
                   + QStringLiteral(" MHz"));
-        if (!link.GPS_SetRadioFrequencies(port, channel, planned.frequency))
-            ++failed;
-        if (link.isAborted())
+        const bool acknowledged = link.GPS_SetRadioFrequencies(port, channel, planned.frequency);
+        stopped = link.isAborted();
+        // A stop that came before the frame was written kept this channel off the line.
+        if (!stopped || link.frameWritten()) {
+            ++sent;
+            failed += acknowledged ? 0 : 1;
+        }
+        if (stopped)
             break;
         // The port is closed again: the receiver rests before the next channel, and so does
         // whatever command comes after the last one.
         view.stat(QStringLiteral(" Delay..."));
-        if (!link.pauseAfterCommand(PauseBetweenChannels))
+        // After the last channel a stop finds nothing left to stop: the Upload has ended.
+        stopped = !link.pauseAfterCommand(PauseBetweenChannels) && sent < count;
+        if (stopped)
             break;
     }
+    if (!stopped)
+        link.withdrawAbort();
     TransferOutcome outcome;
     outcome.sent = sent;
     outcome.count = count;
     outcome.failed = failed;
-    if (link.isAborted()) {
+    if (stopped) {
         outcome.stopped = true;
         reportStop(view,
                    QStringLiteral("Upload stopped after %1 of %2 channels.").arg(sent).arg(count));

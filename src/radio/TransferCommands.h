@@ -27,13 +27,16 @@ struct TransferView
 struct TransferOutcome
 {
     bool stopped = false;
+    bool verifyStopped = false; // the stop came in the Verify, for an Upload after all its channels
     // Download, Verify: the plan was read. Upload: every channel sent was acknowledged.
     bool completed = false;
     int sent = 0; // Upload: channels whose frame went out
     int count = 0; // Upload: channels of the plan
     int failed = 0; // Upload: channels the receiver did not acknowledge
     std::optional<int> differing; // Verify: channels that differ, once compared
-    QString unchecked; // Verify: why the reply that came could not be checked
+    // Verify: why the reply that came could not be checked. Download: why its channels were read
+    // from the bytes as received.
+    QString unchecked;
 };
 
 // The status text of a Download or Upload asked for while another transfer runs.

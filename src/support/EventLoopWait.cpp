@@ -8,6 +8,21 @@
 #include <chrono>
 #include <thread>
 
+qint64 WaitClock::remainingNs(const QDeadlineTimer &deadline)
+{
+    return deadline.remainingTimeNSecs();
+}
+
+void WaitClock::sleep(qint64 ns)
+{
+    std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+}
+
+EventLoopWait::EventLoopWait()
+    : m_clock(std::make_shared<WaitClock>())
+{
+}
+
 bool EventLoopWait::until(const QDeadlineTimer &deadline)
 {
     // A timer counts whole milliseconds and wakes a little late, so it is set to end short of
@@ -17,10 +32,12 @@ bool EventLoopWait::until(const QDeadlineTimer &deadline)
     constexpr qint64 SleptNs = 2'000'000;
     m_stopped = false;
     QCoreApplication::processEvents();
-    for (qint64 left = deadline.remainingTimeNSecs(); left > 0 && !m_stopped;
-         left = deadline.remainingTimeNSecs()) {
+    for (qint64 left = m_clock->remainingNs(deadline); left > 0 && !m_stopped;
+         left = m_clock->remainingNs(deadline)) {
         if (left <= SleptNs) {
-            std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+            m_clock->sleep(left);
+            // A stop that came while this thread slept ends the wait here, not after it.
+            QCoreApplication::processEvents();
             continue;
         }
         QEventLoop loop;

@@ -607,12 +607,18 @@ void TestFaults::garbageBeforeReplies()
     QCOMPARE(texts(), plan);
     QCOMPARE(recordedFrames(), QStringList {hexLine(setFrame(0, 37005))});
     runCommand("Download1");
-    // The reply is taken at its fixed offsets, unchecked: the table shows what lies there.
+    // The sound frame after the stray bytes is decoded where it is: the receiver's own plan.
     QCOMPARE(statusText(*m_form), Downloaded);
-    m_saw = QStringLiteral("status %1, then %2 with the codes read 5 bytes off")
-                .arg(quoted(uploadStatus), quoted(Downloaded));
+    const QString skipped
+        = QStringLiteral("Skipped 5 stray bytes before the reply's \"$$\" frame.");
+    QVERIFY(logLines().contains(skipped));
+    QCOMPARE(texts().at(0), QStringLiteral("462.5625"));
+    QCOMPARE(texts().at(15), QStringLiteral("461.4000"));
+    m_saw = QStringLiteral("status %1, then %2 with the log line %3")
+                .arg(quoted(uploadStatus), quoted(Downloaded), quoted(skipped));
     m_kept = QStringLiteral("receiver heard exactly the set frame for 462.5625 and the read frame; "
-                            "the download overwrote the table, as a reply is never checked");
+                            "the download read the receiver's plan from the frame after the "
+                            "stray bytes");
     QCOMPARE(recordedFrames().size(), 2);
 }
 

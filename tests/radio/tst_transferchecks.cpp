@@ -226,9 +226,28 @@ void TransferChecksTest::readReplyCheck_data()
         << QStringLiteral("its check byte is %1, not %2 as computed")
                .arg(hexLine(badCheck.mid(48, 1)), hexLine(good.mid(48, 1)))
         << false;
+    // The first "$$" tells why; the frame after it may still be arriving.
     QTest::newRow("a short frame after stray bytes")
         << QByteArray(echo + good.left(36)) << -1
-        << QStringLiteral("its \"$$\" frame is cut short: 36 of 51 bytes") << true;
+        << QStringLiteral("its \"$$\" frame does not end in CR LF at byte 51") << true;
+    QTest::newRow("a bad check byte, then a frame arriving")
+        << QByteArray(badCheck + good.left(20)) << -1
+        << QStringLiteral("its check byte is %1, not %2 as computed")
+               .arg(hexLine(badCheck.mid(48, 1)), hexLine(good.mid(48, 1)))
+        << true;
+    // Code 0x2424 puts a "$$" in the frame, which starts nothing of its own.
+    QList<int> dollarCodes(ChannelCount, 36882);
+    dollarCodes[3] = 0x2424;
+    QByteArray dollarInCodes = readReply(dollarCodes);
+    const QByteArray dollarGood = dollarInCodes;
+    dollarInCodes[48] = char(dollarInCodes.at(48) ^ 0x01);
+    QTest::newRow("a bad check byte, 24 24 in the code bytes")
+        << dollarInCodes << -1
+        << QStringLiteral("its check byte is %1, not %2 as computed")
+               .arg(hexLine(dollarInCodes.mid(48, 1)), hexLine(dollarGood.mid(48, 1)))
+        << false;
+    QTest::newRow("24 24 in the code bytes of a sound frame")
+        << dollarGood << 0 << QString() << false;
     QTest::newRow("a padded eight-channel frame")
         << eightChannels << -1
         << QStringLiteral("its \"$$\" frame does not end in CR LF at byte 51") << false;

@@ -5,15 +5,43 @@
 #include "ReceiverFrames.h"
 #include "TestEnvironment.h"
 #include "channels/ChannelPlan.h"
+#include "radio/PortTexts.h"
 #include "radio/ReceiverLink.h"
 #include "radio/TransferCommands.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
 namespace {
 constexpr int ComNumber = 6;
 
+// A pause clock at which every pause starts in its last millisecond, which is slept; the sleep
+// runs `onSleep` and returns at once.
+class LastMillisecondClock : public WaitClock
+{
+public:
+    std::function<void()> onSleep;
+
+    qint64 remainingNs(const QDeadlineTimer &deadline) override
+    {
+        if (deadline != m_deadline) {
+            m_deadline = deadline;
+            m_leftNs = 1'000'000;
+        }
+        return m_leftNs;
+    }
+    void sleep(qint64 ns) override
+    {
+        m_leftNs -= ns;
+        if (onSleep)
+            onSleep();
+    }
+
+private:
+    QDeadlineTimer m_deadline;
+    qint64 m_leftNs = 0;
+};
 } // namespace
 
 class TransferCommandsTest : public QObject
@@ -41,6 +69,9 @@ private Q_SLOTS:
     void portThatDoesNotOpenStillGetsItsPauses();
 
 private:
+    // After each frame the receiver answers, `tail` follows a little later, if not empty.
+    void sendTailLater(const QByteArray &tail);
+
     std::unique_ptr<FakeLine> m_receiver;
     std::unique_ptr<ReceiverLink> m_link;
     std::unique_ptr<LogRecorder> m_log;
@@ -65,9 +96,19 @@ void TransferCommandsTest::cleanup()
     m_locale.reset();
 }
 
+void TransferCommandsTest::sendTailLater(const QByteArray &tail)
+{
+    if (tail.isEmpty())
+        return;
+    connect(m_receiver.get(), &FakeLine::frameReceived, m_link.get(), [this, tail] {
+        QTimer::singleShot(10, m_receiver.get(), [this, tail] { m_receiver->send(tail); });
+    });
+}
+
 void TransferCommandsTest::downloadFillsEveryChannel_data()
 {
     QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QByteArray>("tail"); // sent a little after the reply
     QTest::addColumn<QStringList>("checkLines");
 
     QList<int> codes(ChannelCount, 0);
@@ -75,31 +116,41 @@ void TransferCommandsTest::downloadFillsEveryChannel_data()
     codes[1] = 37180; // 464.75
     QByteArray bare(51, '\0');
     bare.replace(13, 4, QByteArray::fromHex("12903C91"));
-    QTest::newRow("a sound frame") << readReply(codes) << QStringList();
+    const QByteArray sound = readReply(codes);
+    QTest::newRow("a sound frame") << sound << QByteArray() << QStringList();
     // Decoded at the same offsets all the same.
     QTest::newRow("bytes without a frame")
-        << bare
+        << bare << QByteArray()
         << QStringList {QStringLiteral(
                "!!!!! The reply failed its check (no \"$$\" frame in the 51 bytes received); its "
                "channels are read from the bytes as received.")};
+    // The frame is decoded where it is, once it is whole.
+    QTest::newRow("stray bytes before a sound frame, its end later")
+        << QByteArray(QByteArray::fromHex("0124FF4700") + sound.left(46)) << sound.mid(46)
+        << QStringList {QStringLiteral("Skipped 5 stray bytes before the reply's \"$$\" frame.")};
 }
 
 void TransferCommandsTest::downloadFillsEveryChannel()
 {
     QFETCH(QByteArray, reply);
+    QFETCH(QByteArray, tail);
     QFETCH(QStringList, checkLines);
     m_receiver->setReply(reply);
+    sendTailLater(tail);
     FakeTransferView window;
     window.texts.fill(QStringLiteral("old"));
 
-    runDownload(*m_link, ComNumber, window.view());
+    const TransferOutcome outcome = runDownload(*m_link, ComNumber, window.view());
 
     QCOMPARE(window.texts.at(0), QStringLiteral("461.0250"));
     QCOMPARE(window.texts.at(1), QStringLiteral("464.7500"));
     for (int i = 2; i < 16; ++i)
         QCOMPARE(window.texts.at(i), QStringLiteral("0.0000"));
     QCOMPARE(window.statusLines, QStringList {QStringLiteral("Frequencies downloaded from GPS.")});
-    QCOMPARE(m_log->messages.filter(QStringLiteral("failed its check")), checkLines);
+    QCOMPARE(m_log->messages.filter(QRegularExpression(QStringLiteral("failed its check|stray"))),
+             checkLines);
+    // What the command line needs to refuse an unchecked plan.
+    QCOMPARE(outcome.unchecked.isEmpty(), !checkLines.value(0).contains(QStringLiteral("failed")));
 }
 
 void TransferCommandsTest::failedDownloadLeavesTheTable()
@@ -148,8 +199,9 @@ void TransferCommandsTest::verifyTrustsOnlyACheckedReply_data()
                         .arg(hexLine(badCheck.mid(48, 1)), hexLine(good.mid(48, 1))));
     QTest::newRow("a bad check byte")
         << badCheck << QByteArray() << wrongCheck << QStringList {wrongCheck};
+    // Why, from the first "$$": here the echo's.
     const QString cutShort
-        = unchecked(QStringLiteral("its \"$$\" frame is cut short: 22 of 51 bytes"));
+        = unchecked(QStringLiteral("its \"$$\" frame does not end in CR LF at byte 51"));
     QTest::newRow("a short frame after stray bytes")
         << QByteArray(stray + good.left(22)) << QByteArray() << cutShort << QStringList {cutShort};
 
@@ -169,9 +221,7 @@ void TransferCommandsTest::verifyTrustsOnlyACheckedReply()
     QFETCH(QString, status);
     QFETCH(QStringList, logged);
     m_receiver->setReply(reply);
-    if (!tail.isEmpty())
-        connect(m_receiver.get(), &FakeLine::frameReceived, m_link.get(),
-                [&] { QTimer::singleShot(10, m_receiver.get(), [&] { m_receiver->send(tail); }); });
+    sendTailLater(tail);
     FakeTransferView window;
     window.texts.fill(QStringLiteral("461.0250"));
 
@@ -304,41 +354,99 @@ void TransferCommandsTest::requestDuringTransferIsRefused()
 
 void TransferCommandsTest::abortStopsTheUpload_data()
 {
-    QTest::addColumn<bool>("inPause");
+    QTest::addColumn<QString>("stopAt");
+    QTest::addColumn<bool>("byCommandLine"); // through the stop check, as from another thread
+    QTest::addColumn<int>("channels"); // with a valid frequency, from channel 0 on
+    QTest::addColumn<QList<QByteArray>>("frames");
     QTest::addColumn<QStringList>("statusLines");
     const QString first = QStringLiteral(" Set channel 0 to 450.0000 MHz");
+    const QString second = QStringLiteral(" Set channel 1 to 450.0000 MHz");
+    const QString delay = QStringLiteral(" Delay...");
     const QString stopped = QStringLiteral("Upload stopped after 1 of 16 channels.");
-    QTest::newRow("waiting for the reply") << false << QStringList {first, stopped};
-    QTest::newRow("in the pause") << true
-                                  << QStringList {first, QStringLiteral(" Delay..."), stopped};
+    const QString uploaded = QStringLiteral("Channels uploaded to GPS.");
+    const QList<QByteArray> one {setFrame(0, 36000)};
+
+    for (const bool byCommandLine : {false, true}) {
+        const char *by = byCommandLine ? "command line" : "window";
+        QTest::addRow("%s: waiting for the reply", by) << QStringLiteral("reply") << byCommandLine
+                                                       << 16 << one << QStringList {first, stopped};
+        QTest::addRow("%s: in the pause", by) << QStringLiteral("pause") << byCommandLine << 16
+                                              << one << QStringList {first, delay, stopped};
+        QTest::addRow("%s: in the pause's last sleep", by)
+            << QStringLiteral("last sleep") << byCommandLine << 16 << one
+            << QStringList {first, delay, stopped};
+        QTest::addRow("%s: as the next channel starts", by)
+            << QStringLiteral("next channel") << byCommandLine << 16 << one
+            << QStringList {first, delay, second, stopped};
+    }
+    QTest::newRow("command line: before the first channel")
+        << QStringLiteral("start") << true << 16 << QList<QByteArray>()
+        << QStringList {QStringLiteral("Upload stopped after 0 of 16 channels.")};
+    // Nothing was left to stop: the Upload ends as it would have, and the window's Verify after
+    // it runs. The command line's stop holds on and ends that Verify before it sends.
+    QTest::newRow("window: in the pause after the last channel")
+        << QStringLiteral("last sleep") << false << 1
+        << QList<QByteArray> {one.first(), readFrame()}
+        << QStringList {first, delay, uploaded,
+                        QStringLiteral("Verify: the receiver holds the table's plan.")};
+    QTest::newRow("command line: in the pause after the last channel")
+        << QStringLiteral("last sleep") << true << 1 << one
+        << QStringList {first, delay, uploaded, QStringLiteral("Verify stopped.")};
 }
 
 void TransferCommandsTest::abortStopsTheUpload()
 {
-    QFETCH(bool, inPause);
+    QFETCH(QString, stopAt);
+    QFETCH(bool, byCommandLine);
+    QFETCH(int, channels);
+    QFETCH(QList<QByteArray>, frames);
     QFETCH(QStringList, statusLines);
-    m_receiver->setReply(QByteArray(19, '\x01'));
+    QList<int> codes(ChannelCount, 0);
+    codes[0] = 36000;
+    // Long enough for the set command too, which does not look at its reply.
+    m_receiver->setReply(readReply(codes));
     FakeTransferView window;
-    window.texts.fill(QStringLiteral("450"));
-    const auto abort = [this] { m_link->abort(); };
-    // Once the first frame is on the line, whatever the machine's speed; or from the first
-    // event handled in the pause after it.
-    if (inPause) {
-        window.onStat = [&](const QString &text) {
-            if (text == QStringLiteral(" Delay..."))
-                QTimer::singleShot(0, m_link.get(), abort);
-        };
-    } else {
-        connect(m_receiver.get(), &FakeLine::frameReceived, m_link.get(), abort);
-    }
+    for (int channel = 0; channel < channels; ++channel)
+        window.texts.at(channel) = QStringLiteral("450");
+    // Every pause starts in its last millisecond, which is slept.
+    auto clock = std::make_shared<LastMillisecondClock>();
+    m_link->setPauseClock(clock);
 
-    // A stopped upload is not verified either.
+    // The window's stop is handled as an event, or at once where an event handler asks for it;
+    // the command line's is seen at once and ends a wait through a queued call.
+    bool stopRequested = false;
+    m_link->setStopCheck([&stopRequested] { return stopRequested; });
+    const auto stop = [&](bool fromEvent) {
+        if (byCommandLine) {
+            stopRequested = true;
+            QTimer::singleShot(0, m_link.get(), [this] { m_link->abort(); });
+        } else if (fromEvent) {
+            QTimer::singleShot(0, m_link.get(), [this] { m_link->abort(); });
+        } else {
+            m_link->abort();
+        }
+    };
+    if (stopAt == QStringLiteral("start"))
+        stop(false);
+    // Once the first frame is on the line, whatever the machine's speed.
+    if (stopAt == QStringLiteral("reply"))
+        connect(m_receiver.get(), &FakeLine::frameReceived, m_link.get(), [&] { stop(false); });
+    window.onStat = [&](const QString &text) {
+        if (stopAt == QStringLiteral("pause") && text == QStringLiteral(" Delay..."))
+            stop(true);
+        if (stopAt == QStringLiteral("next channel")
+            && text.startsWith(QStringLiteral(" Set channel 1 ")))
+            stop(false);
+    };
+    clock->onSleep = [&] {
+        if (stopAt == QStringLiteral("last sleep"))
+            stop(true);
+    };
+
     runUpload(*m_link, ComNumber, window.plan(), window.view(), true);
 
-    // The next channel is not started: no line, no frame for it.
-    QCOMPARE(m_receiver->frames().size(), 1);
+    QCOMPARE(m_receiver->frames(), frames);
     QCOMPARE(window.statusLines, statusLines);
-    QCOMPARE(m_log->messages.filter(QStringLiteral(">>>>> Set Radio Channel")).size(), 1);
     QCOMPARE(m_log->messages.last(), statusLines.last());
     QVERIFY(!m_link->port().isOpen());
     QVERIFY(!m_link->isBusy());
@@ -399,7 +507,9 @@ void TransferCommandsTest::portThatDoesNotOpenStillGetsItsPauses()
                  << QStringLiteral(" Delay...") << QStringLiteral("event");
     expected << QStringLiteral("ERROR! Unable to upload 16 of 16 channels to GPS!");
     QCOMPARE(order, expected);
-    QCOMPARE(ports->calls, ChannelCount);
+    // Each channel's log names the ports present, listed once for the whole Upload.
+    QCOMPARE(m_log->errors.count(presentPortsText(ports->list)), ChannelCount);
+    QCOMPARE(ports->calls, 1);
     QVERIFY(m_receiver->timeline().isEmpty());
 }
 
