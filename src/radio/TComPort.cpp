@@ -76,7 +76,7 @@ bool TComPort::openSerialLine(const QString &device)
     if (!m_port.open(QIODevice::ReadWrite)) {
         m_failureReason = QStringLiteral("COM %1 (%2) could not be opened: %3 (%4).")
                               .arg(QString::number(m_comNumber), device,
-                                   openFailureCause(m_port.error()), m_port.errorString());
+                                   openFailureCause(m_port.error(), device), m_port.errorString());
         m_port.clearError();
         return false;
     }

@@ -1,12 +1,14 @@
 #include "FakeSerialPorts.h"
 #include "radio/PortMap.h"
 #include "radio/PortTexts.h"
+#include "radio/SerialPortErrors.h"
 #include "radio/SerialPortList.h"
 #include "radio/WindowsDeviceIds.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +35,8 @@ private Q_SLOTS:
     void presentPortsLine();
     void adviceForAForbiddenPort_data();
     void adviceForAForbiddenPort();
+    void staleLockFileIsNamed_data();
+    void staleLockFileIsNamed();
     void systemListingRuns();
     void windowsDeviceIds_data();
     void windowsDeviceIds();
@@ -211,6 +215,64 @@ void SerialPortsTest::adviceForAForbiddenPort()
     port.owningGroup = group;
     QCOMPARE(accessAdvice(port), advice);
     QCOMPARE(accessAdvice(ftdiAdapter()), QString());
+}
+
+void SerialPortsTest::staleLockFileIsNamed_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("lockName"); // empty: no lock file
+    QTest::addColumn<QString>("holder"); // "ended", "running" or the file's first line itself
+    QTest::addColumn<bool>("named");
+    QTest::newRow("no lock file") << "/dev/ttyUSB0" << QString() << QString() << false;
+    QTest::newRow("left by a program that has ended") << "/dev/ttyUSB0"
+                                                      << "LCK..ttyUSB0"
+                                                      << "ended" << true;
+    QTest::newRow("a pseudo-terminal's, left behind") << "/dev/pts/7"
+                                                      << "LCK..pts_7"
+                                                      << "ended" << true;
+    QTest::newRow("held by a running program") << "/dev/ttyUSB0"
+                                               << "LCK..ttyUSB0"
+                                               << "running" << false;
+    QTest::newRow("another device's") << "/dev/ttyUSB1"
+                                      << "LCK..ttyUSB0"
+                                      << "ended" << false;
+    QTest::newRow("no process id in it") << "/dev/ttyUSB0"
+                                         << "LCK..ttyUSB0"
+                                         << "x" << false;
+}
+
+void SerialPortsTest::staleLockFileIsNamed()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps no lock files for serial ports");
+#else
+    QFETCH(QString, device);
+    QFETCH(QString, lockName);
+    QFETCH(QString, holder);
+    QFETCH(bool, named);
+    const QTemporaryDir folder;
+    const QString lock = folder.filePath(lockName);
+    if (!lockName.isEmpty()) {
+        QByteArray firstLine = holder.toLatin1();
+        if (holder == QStringLiteral("running")) {
+            firstLine = QByteArray::number(QCoreApplication::applicationPid());
+        } else if (holder == QStringLiteral("ended")) {
+            QProcess ended;
+            ended.start(QStringLiteral("true"));
+            QVERIFY(ended.waitForStarted());
+            firstLine = QByteArray::number(ended.processId());
+            QVERIFY(ended.waitForFinished());
+        }
+        QFile file(lock);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // As a lock file of the serial line holds it: process id, program, host.
+        file.write(firstLine + "\nquorvel-radio\nhost\n");
+    }
+    // The folder that does not exist is passed over.
+    const QString found
+        = staleLockFile(device, {folder.filePath(QStringLiteral("none")), folder.path()});
+    QCOMPARE(found, named ? lock : QString());
+#endif
 }
 
 void SerialPortsTest::systemListingRuns()
