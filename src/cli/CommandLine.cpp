@@ -24,7 +24,8 @@ QString description()
         "\n"
         "Commands:\n"
         "  ports                         list the serial ports (--json for scripts)\n"
-        "  download --port P [-o FILE]   read the plan and write it as a list file\n"
+        "  download --port P [-o FILE] [--unchecked]\n"
+        "                                read the plan and write it as a list file\n"
         "  upload FILE --port P [--verify]\n"
         "                                send the plan of a list file; --verify reads it back\n"
         "  verify FILE --port P          compare the receiver's plan with a list file\n"
@@ -61,6 +62,10 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments)
                                     QStringLiteral("FILE"));
     const QCommandLineOption verify(QStringLiteral("verify"),
                                     QStringLiteral("upload: read the plan back and compare."));
+    const QCommandLineOption unchecked(
+        QStringLiteral("unchecked"),
+        QStringLiteral("download: write the plan also from a reply that fails its check, read "
+                       "from the bytes as received."));
     const QCommandLineOption log(QStringLiteral("log"),
                                  QStringLiteral("Write the log lines the window's Log tab shows."),
                                  QStringLiteral("FILE"));
@@ -68,7 +73,7 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments)
                                    QStringLiteral("Print nothing but errors."));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("ports, find: print the list as JSON."));
-    parser.addOptions({port, output, verify, log, quiet, json});
+    parser.addOptions({port, output, verify, unchecked, log, quiet, json});
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("ports, download, upload, verify or find."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
@@ -100,6 +105,7 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments)
     request.outputFile = parser.value(output);
     request.logFile = parser.value(log);
     request.verifyAfter = parser.isSet(verify);
+    request.acceptUnchecked = parser.isSet(unchecked);
     request.quiet = parser.isSet(quiet);
     request.json = parser.isSet(json);
 
@@ -109,6 +115,9 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments)
         return usageError(QStringLiteral("%1 needs a list file").arg(name));
     if (takesFile)
         request.listFile = positional.takeFirst();
+    if (takesFile && request.listFile.isEmpty())
+        return usageError(
+            QStringLiteral("%1 needs a list file: the name given is empty").arg(name));
     if (!positional.isEmpty())
         return usageError(QStringLiteral("unexpected argument \"%1\"").arg(positional.first()));
 
@@ -120,6 +129,8 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments)
         {!portCommand && !request.ports.isEmpty(), QStringLiteral("--port")},
         {request.command != CliCommand::Download && parser.isSet(output), QStringLiteral("-o")},
         {request.command != CliCommand::Upload && request.verifyAfter, QStringLiteral("--verify")},
+        {request.command != CliCommand::Download && request.acceptUnchecked,
+         QStringLiteral("--unchecked")},
         {request.command != CliCommand::Ports && request.command != CliCommand::Find
              && request.json,
          QStringLiteral("--json")},

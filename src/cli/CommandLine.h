@@ -14,6 +14,7 @@ struct CliRequest
     QString outputFile; // download; empty: standard output
     QString logFile;
     bool verifyAfter = false; // upload --verify
+    bool acceptUnchecked = false; // download --unchecked
     bool quiet = false;
     bool json = false; // ports, find --json
 };

@@ -16,7 +16,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QSet>
+#include <QHash>
 #include <QThread>
 
 #include <memory>
@@ -115,7 +115,15 @@ bool writeLog(QFile &file, const std::vector<std::unique_ptr<PortTransfer>> &tra
             bytes += logLines({QStringLiteral("----- %1 -----").arg(transfer->port().label())});
         bytes += logLines(transfer->result().logTexts);
     }
-    return file.write(bytes) == bytes.size() && file.flush();
+    // A write cut short (at a file size limit, say) is tried again for the rest: only a write
+    // that fails outright says why. The file is unbuffered, so each write reaches the system.
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
+        if (count <= 0)
+            return false;
+        written += count;
+    }
+    return file.flush();
 }
 
 QString summary(const CliRequest &request, int succeeded, int count)
@@ -170,7 +178,8 @@ int runCommandLine(const QStringList &arguments)
         return listPorts(request, map);
 
     std::vector<PortArgument> ports;
-    QSet<QString> devices;
+    // One receiver, one port: two transfers on one device would fight over its replies.
+    QHash<QString, QString> labels; // by device identity
     for (const QString &given : request.ports) {
         QString error;
         const std::optional<PortArgument> port = resolvePortArgument(given, map, error);
@@ -178,12 +187,18 @@ int runCommandLine(const QStringList &arguments)
             printError(error);
             return UsageError;
         }
-        if (devices.contains(port->device)) {
-            printError(QStringLiteral("%1 is given twice: one transfer at a time per port")
-                           .arg(port->label()));
+        const QString label = port->label();
+        const QString earlier = labels.value(port->identity());
+        if (!earlier.isEmpty()) {
+            printError(earlier == label
+                           ? QStringLiteral("%1 is given twice: one transfer at a time per port")
+                                 .arg(label)
+                           : QStringLiteral("%1 and %2 are the same port: one transfer at a time "
+                                            "per port")
+                                 .arg(earlier, label));
             return UsageError;
         }
-        devices.insert(port->device);
+        labels.insert(port->identity(), label);
         ports.push_back(*port);
     }
     if (request.command == CliCommand::Find)
@@ -209,16 +224,21 @@ int runCommandLine(const QStringList &arguments)
     }
 
     QFile log(request.logFile);
-    if (!request.logFile.isEmpty() && !log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!request.logFile.isEmpty()
+        && !log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         printError(QStringLiteral("cannot write the log file %1: %2")
                        .arg(QDir::toNativeSeparators(request.logFile), log.errorString()));
         return UsageError;
     }
 
     std::vector<std::unique_ptr<PortTransfer>> transfers;
-    for (const PortArgument &port : ports)
-        transfers.push_back(
-            std::make_unique<PortTransfer>(request.command, port, *plan, request.verifyAfter));
+    // Listed once for the run, should a port not open, however many ports and channels fail.
+    const auto lister = std::make_shared<PortsListedOnce>(std::make_shared<SystemSerialPorts>());
+    for (const PortArgument &port : ports) {
+        transfers.push_back(std::make_unique<PortTransfer>(
+            request.command, port, *plan, request.verifyAfter, request.acceptUnchecked));
+        transfers.back()->setPortLister(lister);
+    }
     runAtOnce(transfers, !request.quiet && errorIsTerminal());
 
     int exitStatus = Succeeded;
@@ -235,6 +255,8 @@ int runCommandLine(const QStringList &arguments)
             for (const ChannelDifference &difference : result.differences)
                 printOut(label + QStringLiteral(": ") + difference.logLine);
         }
+        if (!result.warning.isEmpty())
+            printError(label + QStringLiteral(": ") + result.warning);
         if (!result.succeeded) {
             printError(label + QStringLiteral(": ") + result.text);
             exitStatus = Failed;

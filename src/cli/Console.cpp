@@ -3,9 +3,12 @@
 #include <cstdio>
 
 #ifdef Q_OS_WIN
+#include <qt_windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -18,6 +21,23 @@ void writeLine(std::FILE *stream, const QString &line)
 }
 
 ProgressLine *shownProgress = nullptr;
+
+// The columns of the terminal that shows standard error; 80 when it does not say.
+int terminalColumns()
+{
+    constexpr int Default = 80;
+#ifdef Q_OS_WIN
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info))
+        return Default;
+    return info.srWindow.Right - info.srWindow.Left + 1;
+#else
+    winsize size {};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
+        return Default;
+    return size.ws_col;
+#endif
+}
 } // namespace
 
 void printOut(const QString &line)
@@ -73,9 +93,14 @@ void ProgressLine::setPort(int index, const QString &text)
             shown.append(part);
     }
     QString line = shown.join(QStringLiteral("  "));
+    // A line as wide as the terminal wraps, and the carriage return then rewrites only its last
+    // row: the line stays one column short of the width, its end cut off.
+    const int fits = qMax(1, terminalColumns() - 1);
+    if (line.size() > fits)
+        line = fits > 3 ? line.left(fits - 3) + QStringLiteral("...") : line.left(fits);
     const int width = int(line.size());
     // Blanks over what is left of a longer line before.
-    line += QString(qMax(0, m_width - width), QLatin1Char(' '));
+    line += QString(qMax(0, qMin(m_width, fits) - width), QLatin1Char(' '));
     m_width = width;
     const QByteArray bytes = (QLatin1Char('\r') + line).toLocal8Bit();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);

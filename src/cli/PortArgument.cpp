@@ -2,6 +2,8 @@
 
 #include "radio/PortMap.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -23,6 +25,19 @@ QString PortArgument::label() const
         return device;
     const QString name = QStringLiteral("COM%1").arg(comNumber);
     return device == name ? name : QStringLiteral("%1 (%2)").arg(name, device);
+}
+
+QString PortArgument::identity() const
+{
+#ifdef Q_OS_WIN
+    const QString prefix = QStringLiteral("\\\\.\\");
+    const QString name = device.startsWith(prefix) ? device.mid(prefix.size()) : device;
+    return name.toUpper();
+#else
+    const QFileInfo info(device);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+#endif
 }
 
 std::optional<PortArgument> resolvePortArgument(const QString &text, const PortMap &map,

@@ -18,6 +18,9 @@ struct PortArgument
 
     // How results and errors name the port: "COM3 (/dev/ttyUSB2)", or the path alone.
     QString label() const;
+    // The device as the system knows it, the same for every name of it: symlinks and relative
+    // paths resolved (on Windows, COMn in any case).
+    QString identity() const;
 };
 
 // Resolves `text` through the same [PORTS] mapping the window uses; nothing when `text` is

@@ -7,12 +7,21 @@
 #include <QMutexLocker>
 #include <QScopeGuard>
 
+namespace {
+QString uploadedText(int sent)
+{
+    return sent == 1 ? QStringLiteral("1 channel uploaded")
+                     : QStringLiteral("%1 channels uploaded").arg(sent);
+}
+} // namespace
+
 PortTransfer::PortTransfer(CliCommand command, PortArgument port, const UploadPlan &plan,
-                           bool verifyAfter)
+                           bool verifyAfter, bool acceptUnchecked)
     : m_command(command)
     , m_port(std::move(port))
     , m_plan(plan)
     , m_verifyAfter(verifyAfter)
+    , m_acceptUnchecked(acceptUnchecked)
 {
 }
 
@@ -25,6 +34,11 @@ void PortTransfer::run()
     ReceiverLink link;
     link.setDeviceResolver([device = m_port.device](int) { return device; });
     link.setDirectLog(log);
+    if (m_portLister)
+        link.setPortLister(m_portLister);
+    // Seen at once, also right before a frame would be written; the queued abort() of stop()
+    // ends a wait.
+    link.setStopCheck([this] { return m_stopRequested.load(); });
     {
         const QMutexLocker locker(&m_linkLock);
         m_link = &link;
@@ -46,9 +60,10 @@ void PortTransfer::run()
     };
 
     TransferOutcome outcome;
-    if (m_stopRequested)
+    if (m_stopRequested) {
         outcome.stopped = true;
-    else if (m_command == CliCommand::Download)
+        outcome.count = m_plan.count();
+    } else if (m_command == CliCommand::Download)
         outcome = runDownload(link, m_port.comNumber, view);
     else if (m_command == CliCommand::Upload)
         outcome = runUpload(link, m_port.comNumber, m_plan, view, m_verifyAfter);
@@ -81,17 +96,29 @@ void PortTransfer::describe(const TransferOutcome &outcome, const QString &portF
         : portReason;
     PortResult &result = m_result;
     if (outcome.stopped) {
-        result.text = m_command == CliCommand::Upload
-            ? QStringLiteral("stopped after %1 of %2 channels.")
-                  .arg(outcome.sent)
-                  .arg(outcome.count)
-            : QStringLiteral("stopped.");
+        result.text = stoppedText(outcome);
         return;
     }
     switch (m_command) {
     case CliCommand::Download:
-        result.succeeded = outcome.completed;
-        result.text = outcome.completed ? QStringLiteral("plan read.") : noPlan;
+        if (!outcome.completed) {
+            result.text = noPlan;
+        } else if (outcome.unchecked.isEmpty()) {
+            result.succeeded = true;
+            result.text = QStringLiteral("plan read.");
+        } else if (m_acceptUnchecked) {
+            result.succeeded = true;
+            result.text = QStringLiteral("plan read.");
+            result.warning = QStringLiteral("the reply could not be checked (%1); its channels "
+                                            "are read from the bytes as received.")
+                                 .arg(outcome.unchecked);
+        } else {
+            // Channels decoded from a reply that failed its check may be anything in range: a
+            // plan written from them would program other receivers wrong.
+            result.text = QStringLiteral("the reply could not be checked (%1): the plan was not "
+                                         "written (--unchecked writes it as received).")
+                              .arg(outcome.unchecked);
+        }
         return;
     case CliCommand::Verify:
         result.succeeded = outcome.differing == 0;
@@ -115,9 +142,7 @@ void PortTransfer::describe(const TransferOutcome &outcome, const QString &portF
                   .arg(portReason);
         return;
     }
-    const QString uploaded
-        = (outcome.sent == 1 ? QStringLiteral("1 channel uploaded")
-                             : QStringLiteral("%1 channels uploaded").arg(outcome.sent));
+    const QString uploaded = uploadedText(outcome.sent);
     if (!m_verifyAfter) {
         result.succeeded = true;
         result.text = uploaded + QLatin1Char('.');
@@ -128,6 +153,23 @@ void PortTransfer::describe(const TransferOutcome &outcome, const QString &portF
         result.text = result.succeeded ? uploaded + QStringLiteral(" and verified.")
                                        : uploaded + QStringLiteral(", but ") + channelsDiffer();
     }
+}
+
+QString PortTransfer::stoppedText(const TransferOutcome &outcome) const
+{
+    if (m_command != CliCommand::Upload)
+        return QStringLiteral("stopped.");
+    if (outcome.verifyStopped)
+        return (outcome.failed == 0
+                    ? uploadedText(outcome.sent)
+                    : QStringLiteral("the receiver did not acknowledge %1 of %2 channels")
+                          .arg(outcome.failed)
+                          .arg(outcome.sent))
+            + QStringLiteral("; stopped while --verify read the plan back.");
+    if (outcome.sent == 0)
+        return QStringLiteral("stopped before the first of %1 channels was sent.")
+            .arg(outcome.count);
+    return QStringLiteral("stopped after %1 of %2 channels.").arg(outcome.sent).arg(outcome.count);
 }
 
 QString PortTransfer::channelsDiffer() const

@@ -11,8 +11,10 @@
 #include <QStringList>
 
 #include <atomic>
+#include <memory>
 
 class ReceiverLink;
+class SerialPortLister;
 struct TransferOutcome;
 
 // What one receiver's transfer came to.
@@ -21,6 +23,7 @@ struct PortResult
     bool succeeded = false;
     // Success: what was done ("16 channels uploaded and verified."); failure: why not.
     QString text;
+    QString warning; // for standard error, with a success that needs one
     QList<ChannelDifference> differences; // found by a Verify
     ChannelTexts downloaded;
     QStringList logTexts; // what the window's Log tab would show, one text per Log call
@@ -33,10 +36,17 @@ class PortTransfer : public QObject
     Q_OBJECT
 
 public:
+    // `verifyAfter`: upload --verify. `acceptUnchecked`: download --unchecked, a reply without a
+    // sound frame is taken as received.
     PortTransfer(CliCommand command, PortArgument port, const UploadPlan &plan,
-                 bool verifyAfter = false);
+                 bool verifyAfter = false, bool acceptUnchecked = false);
 
     const PortArgument &port() const { return m_port; }
+    // Where the log of a port that does not open finds the ports present.
+    void setPortLister(std::shared_ptr<const SerialPortLister> lister)
+    {
+        m_portLister = std::move(lister);
+    }
     // Runs the transfer to its end on the calling thread; result() is then valid.
     void run();
     const PortResult &result() const { return m_result; }
@@ -50,12 +60,15 @@ Q_SIGNALS:
 
 private:
     void describe(const TransferOutcome &outcome, const QString &portFailure);
+    QString stoppedText(const TransferOutcome &outcome) const;
     QString channelsDiffer() const;
 
     const CliCommand m_command;
     const PortArgument m_port;
     const UploadPlan m_plan;
     const bool m_verifyAfter;
+    const bool m_acceptUnchecked;
+    std::shared_ptr<const SerialPortLister> m_portLister;
     PortResult m_result;
     QMutex m_linkLock;
     ReceiverLink *m_link = nullptr; // while run() has one

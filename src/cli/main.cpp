@@ -3,8 +3,16 @@
 
 #include <QCoreApplication>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_UNIX
+    // Past the file size limit a write must fail with its reason, not end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvel-radio"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));

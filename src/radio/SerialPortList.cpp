@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutexLocker>
 
 #include <tuple>
 
@@ -34,6 +35,14 @@ bool SerialPortDescription::operator==(const SerialPortDescription &other) const
                         port.owningGroup);
     };
     return fields(*this) == fields(other);
+}
+
+QList<SerialPortDescription> PortsListedOnce::ports() const
+{
+    const QMutexLocker locker(&m_lock);
+    if (!m_ports)
+        m_ports = m_lister->ports();
+    return *m_ports;
 }
 
 QString stableDevicePath(const QString &device, const QString &byIdFolder)

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QMutex>
 #include <QString>
+
+#include <memory>
+#include <optional>
 
 // One serial port as the system reports it.
 struct SerialPortDescription
@@ -37,6 +41,23 @@ class SystemSerialPorts : public SerialPortLister
 {
 public:
     QList<SerialPortDescription> ports() const override;
+};
+
+// The ports another lister reports, asked for once and then kept: many transfers at once, each
+// on a thread of its own, share one listing, which may take long.
+class PortsListedOnce : public SerialPortLister
+{
+public:
+    explicit PortsListedOnce(std::shared_ptr<const SerialPortLister> lister)
+        : m_lister(std::move(lister))
+    {
+    }
+    QList<SerialPortDescription> ports() const override;
+
+private:
+    std::shared_ptr<const SerialPortLister> m_lister;
+    mutable QMutex m_lock;
+    mutable std::optional<QList<SerialPortDescription>> m_ports;
 };
 
 // The link in `byIdFolder` that leads to `device`; empty when there is none.

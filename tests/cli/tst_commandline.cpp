@@ -10,10 +10,17 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <memory>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 struct CliRun
@@ -75,6 +82,9 @@ private Q_SLOTS:
     void uploadSendsTheWindowsFrames();
     void fourReceiversAtOnceOneSilent();
     void stopEndsEveryTransferAndSaysWhatWasSent();
+    void fileSizeLimitFailsTheWriteWithItsReason_data();
+    void fileSizeLimitFailsTheWriteWithItsReason();
+    void progressLineFitsTheTerminal();
 
 private:
     QString file(const char *name) const { return m_folder.filePath(QLatin1String(name)); }
@@ -83,6 +93,8 @@ private:
     QTemporaryDir m_folder;
     SimulatorProcess m_receiver;
     SimulatorProcess m_silent;
+    SimulatorProcess m_garbage; // stray bytes before each sound reply
+    SimulatorProcess m_noise; // replies of random bytes
     QMap<QString, QString> m_values;
 };
 
@@ -91,6 +103,10 @@ void CommandLineTest::initTestCase()
     QVERIFY(m_home.isValid());
     QVERIFY(m_receiver.start({}));
     QVERIFY(m_silent.start({QStringLiteral("--silent")}));
+    QVERIFY(m_garbage.start({QStringLiteral("--garbage")}));
+    QVERIFY(m_noise.start({QStringLiteral("--short"), QStringLiteral("0"),
+                           QStringLiteral("--extra"), QStringLiteral("51")}));
+    QVERIFY(QFile::link(m_receiver.devicePath(), file("receiver-link")));
     QByteArray differing = receiverPlanFile();
     differing.replace("5 461.1500", "5 462.1250");
     QVERIFY(writeFileBytes(file("plan.frq"), receiverPlanFile()));
@@ -109,6 +125,13 @@ void CommandLineTest::initTestCase()
     QVERIFY(!conversionError.isEmpty());
     m_values = {{QStringLiteral("receiver"), m_receiver.devicePath()},
                 {QStringLiteral("silent"), m_silent.devicePath()},
+                {QStringLiteral("garbage"), m_garbage.devicePath()},
+                {QStringLiteral("noise"), m_noise.devicePath()},
+                {QStringLiteral("receiverlink"), file("receiver-link")},
+                {QStringLiteral("receiverdotted"),
+                 QStringLiteral("/dev/../") + m_receiver.devicePath().mid(1)},
+                {QStringLiteral("receiverplan"), QString::fromLatin1(receiverPlanFile())},
+                {QStringLiteral("nothing"), QString()},
                 {QStringLiteral("plan"), file("plan.frq")},
                 {QStringLiteral("differing"), file("differing.frq")},
                 {QStringLiteral("bad"), file("bad.frq")},
@@ -143,6 +166,20 @@ void CommandLineTest::commandLines_data()
         << "download --port {silent}" << 1 << ""
         << "quorvel-radio: {silent}: no complete reply from the receiver: the plan could not be "
            "read.\n";
+    // The sound frame after the stray bytes, decoded where it is.
+    QTest::newRow("stray bytes before the reply")
+        << "download --port {garbage}" << 0 << "{receiverplan}"
+        << "";
+    // Channels decoded from bytes that failed the check are never written unasked.
+    QTest::newRow("a reply that fails its check")
+        << "download --port {noise}" << 1 << ""
+        << "quorvel-radio: {noise}: the reply could not be checked (*";
+    QTest::newRow("a reply that fails its check, taken unchecked")
+        << "download --port {noise} --unchecked" << 0 << "0 *"
+        << "quorvel-radio: {noise}: the reply could not be checked (*";
+    QTest::newRow("upload does not take --unchecked")
+        << "upload {plan} --port {receiver} --unchecked" << 2 << ""
+        << "quorvel-radio: upload does not take --unchecked (see quorvel-radio --help)\n";
     QTest::newRow("port that does not exist")
         << "upload {plan} --port /dev/quorvel-no-such-port" << 1 << ""
         << "quorvel-radio: /dev/quorvel-no-such-port: 16 of 16 channels not set: could not be "
@@ -165,6 +202,10 @@ void CommandLineTest::commandLines_data()
     QTest::newRow("upload without a port")
         << "upload {plan}" << 2 << ""
         << "quorvel-radio: upload needs --port (see quorvel-radio --help)\n";
+    QTest::newRow("upload of an empty file name")
+        << "upload {nothing} --port {receiver}" << 2 << ""
+        << "quorvel-radio: upload needs a list file: the name given is empty (see quorvel-radio "
+           "--help)\n";
     QTest::newRow("upload without a file")
         << "upload --port 1" << 2 << ""
         << "quorvel-radio: upload needs a list file (see quorvel-radio --help)\n";
@@ -181,6 +222,14 @@ void CommandLineTest::commandLines_data()
     QTest::newRow("the same port twice")
         << "upload {plan} --port {receiver} --port {receiver}" << 2 << ""
         << "quorvel-radio: {receiver} is given twice: one transfer at a time per port\n";
+    QTest::newRow("the same port through a symlink")
+        << "upload {plan} --port {receiver} --port {receiverlink}" << 2 << ""
+        << "quorvel-radio: {receiver} and {receiverlink} are the same port: one transfer at a "
+           "time per port\n";
+    QTest::newRow("the same port by another path")
+        << "verify {plan} --port {receiverdotted} --port {receiver}" << 2 << ""
+        << "quorvel-radio: {receiverdotted} and {receiver} are the same port: one transfer at a "
+           "time per port\n";
     QTest::newRow("ports for scripts") << "ports --json" << 0 << "[*"
                                        << "";
     QTest::newRow("ports take no port")
@@ -241,6 +290,15 @@ void CommandLineTest::comNumberOpensTheMappedDeviceAndLeavesTheSettings()
                      .arg(m_receiver.devicePath()));
         QCOMPARE(run.exitStatus, 0);
     }
+    // COM5 and the device it opens are one receiver.
+    const CliRun twice
+        = runCli({QStringLiteral("upload"), file("plan.frq"), QStringLiteral("--port"),
+                  QStringLiteral("COM5"), QStringLiteral("--port"), m_receiver.devicePath()});
+    QCOMPARE(twice.exitStatus, 2);
+    QCOMPARE(twice.err,
+             QStringLiteral("quorvel-radio: COM5 (%1) and %1 are the same port: one transfer at a "
+                            "time per port\n")
+                 .arg(m_receiver.devicePath()));
     QCOMPARE(readFileBytes(m_home.settingsFile()), settings);
 }
 
@@ -389,6 +447,89 @@ void CommandLineTest::stopEndsEveryTransferAndSaysWhatWasSent()
                  .arg(m_silent.devicePath()));
     QCOMPARE(QString::fromLocal8Bit(process.readAllStandardOutput()),
              QStringLiteral("0 of 2 receivers programmed.\n"));
+}
+
+void CommandLineTest::fileSizeLimitFailsTheWriteWithItsReason_data()
+{
+    QTest::addColumn<QString>("arguments"); // split at blanks; {out} is the file written
+    QTest::newRow("the plan") << "download --port {receiver} -o {out}";
+    QTest::newRow("the log") << "verify {plan} --port {receiver} --log {out}";
+}
+
+void CommandLineTest::fileSizeLimitFailsTheWriteWithItsReason()
+{
+    QFETCH(QString, arguments);
+    const QTemporaryDir folder;
+    const QString out = folder.filePath(QStringLiteral("out.txt"));
+    QStringList list = arguments.split(QLatin1Char(' '));
+    for (QString &argument : list) {
+        for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+            argument.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value());
+        argument.replace(QStringLiteral("{out}"), out);
+    }
+    QProcess process;
+    // As a shell's ulimit -f leaves it, with the signal that would end the program at the limit.
+    process.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 180; // more than a lock file of the port, less than the plan
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(QStringLiteral(QUORVEL_RADIO_PATH), list);
+
+    QVERIFY(process.waitForFinished(60'000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(errors.startsWith(QStringLiteral("quorvel-radio: ")) && errors.contains(out)
+                 && errors.contains(QStringLiteral("File too large")),
+             qPrintable(errors));
+}
+
+void CommandLineTest::progressLineFitsTheTerminal()
+{
+    // Standard error on a terminal 40 columns wide.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    const auto closeMaster = qScopeGuard([master] { ::close(master); });
+    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+    const QByteArray terminal = ::ptsname(master);
+    winsize size {};
+    size.ws_col = 40;
+    size.ws_row = 24;
+    QVERIFY(::ioctl(master, TIOCSWINSZ, &size) == 0);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+
+    SimulatorProcess first;
+    SimulatorProcess second;
+    QVERIFY(first.start({QStringLiteral("--slow")}));
+    QVERIFY(second.start({QStringLiteral("--slow")}));
+    QProcess process;
+    process.setChildProcessModifier([terminal] {
+        const int slave = ::open(terminal.constData(), O_RDWR | O_NOCTTY);
+        ::dup2(slave, STDERR_FILENO);
+    });
+    process.start(QStringLiteral(QUORVEL_RADIO_PATH),
+                  {QStringLiteral("upload"), file("plan.frq"), QStringLiteral("--port"),
+                   first.devicePath(), QStringLiteral("--port"), second.devicePath()});
+    QByteArray shown;
+    const auto drain = [&] {
+        char block[4096];
+        for (ssize_t n = ::read(master, block, sizeof block); n > 0;
+             n = ::read(master, block, sizeof block))
+            shown.append(block, int(n));
+    };
+    while (!process.waitForFinished(20))
+        drain();
+    drain();
+
+    QCOMPARE(process.exitCode(), 0);
+    // The progress, rewritten in place: no piece between two returns reaches the last column.
+    QVERIFY2(shown.contains(": channel 1 of 16"), shown.constData());
+    const QList<QByteArray> pieces = shown.replace('\n', '\r').split('\r');
+    for (const QByteArray &piece : pieces)
+        QVERIFY2(piece.size() < 40, piece.constData());
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)
