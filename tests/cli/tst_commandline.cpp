@@ -53,6 +53,17 @@ QByteArray receiverPlanFile()
     return list;
 }
 
+// `arguments` split at blanks, {name} in each replaced by that placeholder's value.
+QStringList argumentList(const QString &arguments, const QMap<QString, QString> &values)
+{
+    QStringList list = arguments.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString &argument : list) {
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            argument.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value());
+    }
+    return list;
+}
+
 // Compares `actual` with `expected`, in which {name} stands for a placeholder's value and a
 // trailing "*" for any rest.
 void compareOutput(const QString &actual, QString expected, const QMap<QString, QString> &values)
@@ -263,13 +274,7 @@ void CommandLineTest::commandLines()
     QFETCH(int, exitStatus);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    QStringList list = arguments.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (QString &argument : list) {
-        for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-            argument.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value());
-    }
-
-    const CliRun run = runCli(list);
+    const CliRun run = runCli(argumentList(arguments, m_values));
 
     QCOMPARE(run.exitStatus, exitStatus);
     compareOutput(run.out, out, m_values);
@@ -461,12 +466,9 @@ void CommandLineTest::fileSizeLimitFailsTheWriteWithItsReason()
     QFETCH(QString, arguments);
     const QTemporaryDir folder;
     const QString out = folder.filePath(QStringLiteral("out.txt"));
-    QStringList list = arguments.split(QLatin1Char(' '));
-    for (QString &argument : list) {
-        for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-            argument.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value());
-        argument.replace(QStringLiteral("{out}"), out);
-    }
+    QMap<QString, QString> values = m_values;
+    values.insert(QStringLiteral("out"), out);
+    const QStringList list = argumentList(arguments, values);
     QProcess process;
     // As a shell's ulimit -f leaves it, with the signal that would end the program at the limit.
     process.setChildProcessModifier([] {
