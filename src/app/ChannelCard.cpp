@@ -3,9 +3,10 @@
 #include "channels/FrequencyCode.h"
 #include "channels/UploadPlan.h"
 #include "support/Errors.h"
+#include "support/OutputFile.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -101,20 +102,22 @@ void paintChannelCard(QPainter &painter, const QRectF &area, const ChannelCard &
 
 void writeChannelCardPdf(const QString &path, const ChannelCard &card)
 {
-    // QPdfWriter reports no failure of its own: the file must be there whole afterwards.
-    QFile::remove(path);
+    // Made whole in memory first: QPdfWriter reports no failure of its own, and the card the user
+    // chose to replace must stay until the new one is complete.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(path);
+        QPdfWriter writer(&pdf);
         writer.setTitle(card.programName + QStringLiteral(": ") + card.planName);
         writer.setCreator(card.programName);
         writer.setResolution(300);
         QPainter painter;
         if (!painter.begin(&writer))
-            throw InputOutputError(QStringLiteral("Cannot create ")
-                                   + QDir::toNativeSeparators(path));
+            throw InputOutputError(QStringLiteral("Cannot create channel card \"%1\": the PDF "
+                                                  "could not be drawn")
+                                       .arg(QDir::toNativeSeparators(path)));
         const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
         paintChannelCard(painter, QRectF(QPointF(0, 0), page.size()), card);
     }
-    if (QFileInfo(path).size() == 0)
-        throw InputOutputError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(path));
+    writeOutputFile(path, pdf.data(), QStringLiteral("channel card"));
 }

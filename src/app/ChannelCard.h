@@ -30,5 +30,6 @@ QList<ChannelCardRow> channelCardRows(const ChannelTexts &texts);
 // Draws the card into `area`, in the painter's device units.
 void paintChannelCard(QPainter &painter, const QRectF &area, const ChannelCard &card);
 
-// Throws InputOutputError when the file cannot be written.
+// Writes the card as writeOutputFile writes a file: a failure leaves an old card as it was.
+// Throws InputOutputError with the reason.
 void writeChannelCardPdf(const QString &path, const ChannelCard &card);

@@ -1,11 +1,8 @@
 #include "LogPane.h"
 
-#include "support/Errors.h"
-#include "support/FileReplace.h"
+#include "support/OutputFile.h"
 
-#include <QDir>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -92,22 +89,5 @@ void saveLogPane(const QPlainTextEdit &pane, const QString &path)
         for (QTextBlock block = document->begin(); block != document->end(); block = block.next())
             text += block.text() + QStringLiteral("\r\n");
     }
-    const QByteArray bytes = text.toUtf8();
-    const auto failure = [&path](const char *what, const QString &reason) {
-        return InputOutputError(
-            QStringLiteral("%1 log file \"%2\": %3")
-                .arg(QLatin1String(what), QDir::toNativeSeparators(path), reason));
-    };
-    QString reason;
-    const bool saved = retryFileReplace([&] {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw failure("Cannot create", file.errorString());
-        if (file.write(bytes) == bytes.size() && file.commit())
-            return true;
-        reason = file.errorString();
-        return false;
-    });
-    if (!saved)
-        throw failure("Cannot write", reason);
+    writeOutputFile(path, text.toUtf8(), QStringLiteral("log file"));
 }

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 
 void TQuorvelRadioFreqForm::buildClipboardCommands(QMenu *edit)
@@ -38,7 +39,11 @@ void TQuorvelRadioFreqForm::copySelectedChannels()
     QStringList cellTexts;
     for (int channel : Grid->selectedChannels())
         cellTexts << Grid->channelText(channel);
-    QGuiApplication::clipboard()->setText(copiedCellsText(cellTexts));
+    const QString text = copiedCellsText(cellTexts);
+    auto *cells = new QMimeData;
+    cells->setText(text);
+    cells->setData(TableCellsMimeType, text.toUtf8());
+    QGuiApplication::clipboard()->setMimeData(cells);
 }
 
 void TQuorvelRadioFreqForm::Copy1Click()
@@ -82,14 +87,17 @@ void TQuorvelRadioFreqForm::Paste1Click()
         editor->paste();
         return;
     }
-    const PastedFrequencies pasted = readPastedText(text);
-    int count = 0;
-    editChannels(QStringLiteral("Paste"), [&pasted, &count](ChannelTexts &texts, int current) {
-        for (; count < pasted.frequencies.size() && current + count < ChannelCount; ++count)
-            texts[current + count] = pasted.frequencies.at(count);
+    // The table's own cells, when the clipboard still holds what its Copy put there.
+    const QMimeData *held = QGuiApplication::clipboard()->mimeData();
+    const bool tableCells = held && held->data(TableCellsMimeType) == text.toUtf8();
+    const PastedFrequencies pasted
+        = readPastedText(text, ChannelCount - Grid->currentChannel(), tableCells);
+    editChannels(QStringLiteral("Paste"), [&pasted](ChannelTexts &texts, int current) {
+        for (int line = 0; line < pasted.channelTexts.size(); ++line)
+            texts[current + line] = pasted.channelTexts.at(line);
         return current;
     });
-    Stat(pasteStatusText(count, int(pasted.frequencies.size()), pasted.linesWithout));
+    Stat(pasteStatusText(int(pasted.channelTexts.size()), pasted.offered, pasted.linesWithout));
 }
 
 void TQuorvelRadioFreqForm::SelectAll1Click()

@@ -2,6 +2,7 @@
 
 #include "support/IniFile.h"
 #include "support/IniText.h"
+#include "support/OutputFile.h"
 
 namespace {
 const QString RecentSection = QStringLiteral("RECENT");
@@ -10,14 +11,6 @@ QString fileKey(int number)
 {
     return QStringLiteral("File%1").arg(number);
 }
-
-// Paths name the same file as the file system compares names.
-constexpr Qt::CaseSensitivity PathCase =
-#ifdef Q_OS_WIN
-    Qt::CaseInsensitive;
-#else
-    Qt::CaseSensitive;
-#endif
 } // namespace
 
 void RecentPlans::read(const IniText &settings)
@@ -27,7 +20,9 @@ void RecentPlans::read(const IniText &settings)
     for (int number = 1; number <= Count; ++number) {
         const std::optional<QString> path = settings.value(RecentSection, fileKey(number));
         m_stored = m_stored || path.has_value();
-        if (path && !path->isEmpty() && !m_paths.contains(*path, PathCase))
+        // A NUL in a path could not be written back, and would fail every close.
+        if (path && !path->isEmpty() && IniText::isStorable(*path)
+            && !m_paths.contains(*path, FileNameCase))
             m_paths << *path;
     }
 }
@@ -50,5 +45,6 @@ void RecentPlans::add(const QString &path)
 
 void RecentPlans::remove(const QString &path)
 {
-    m_paths.removeIf([&path](const QString &known) { return known.compare(path, PathCase) == 0; });
+    m_paths.removeIf(
+        [&path](const QString &known) { return known.compare(path, FileNameCase) == 0; });
 }

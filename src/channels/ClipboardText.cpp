@@ -40,29 +40,50 @@ QString linesText(int count)
 }
 } // namespace
 
-PastedFrequencies readPastedText(const QString &text)
+PastedFrequencies readPastedText(const QString &text, int room, bool tableCells)
 {
-    // An empty clipboard holds no line at all, not one empty line.
-    if (text.isEmpty())
-        return {};
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    QStringList lines = text.split(lineBreak);
-    // The break after the last line ends it; it opens no empty line.
-    if (lines.size() > 1 && lines.constLast().isEmpty())
-        lines.removeLast();
     PastedFrequencies result;
-    for (const QString &line : std::as_const(lines)) {
-        bool found = false;
-        for (const QString &field : fieldsOf(line)) {
-            const QString cellText = trimControls(field);
-            if (isValidFrequency(frequencyValue(cellText))) {
-                result.frequencies << cellText;
-                found = true;
-                break;
-            }
+    qsizetype at = 0;
+    // The next line, without its break; none after the last one, so the break after the last
+    // line opens no line of its own, and an empty clipboard holds no line at all.
+    const auto nextLine = [&text, &at](QStringView &line) {
+        if (at >= text.size())
+            return false;
+        qsizetype end = at;
+        while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r')
+            ++end;
+        line = QStringView(text).mid(at, end - at);
+        at = end;
+        if (at < text.size() && text.at(at++) == u'\r' && at < text.size() && text.at(at) == u'\n')
+            ++at;
+        return true;
+    };
+    bool headers = !tableCells;
+    for (QStringView line; nextLine(line);) {
+        if (result.channelTexts.size() >= room) {
+            ++result.offered;
+            continue;
         }
-        if (!found)
+        const QStringList fields
+            = tableCells ? QStringList {line.toString()} : fieldsOf(line.toString());
+        QString cellText;
+        bool valid = false;
+        for (const QString &field : fields) {
+            cellText = tableCells ? field : trimControls(field);
+            valid = isValidFrequency(frequencyValue(cellText));
+            if (valid)
+                break;
+        }
+        if (!valid) {
             ++result.linesWithout;
+            if (headers)
+                continue;
+            if (fields.size() > 1)
+                cellText.clear();
+        }
+        headers = false;
+        result.channelTexts << cellText;
+        ++result.offered;
     }
     return result;
 }

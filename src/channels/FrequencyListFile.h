@@ -12,8 +12,7 @@ void readFrequencyList(QIODevice &device, ChannelTexts &texts);
 void writeFrequencyList(QIODevice &device, const ChannelTexts &texts);
 
 // The same on files. Failures to open, read or write throw InputOutputError with the reason.
-// Loading refuses what is not a regular file (a FIFO would block). Saving never destroys the
-// previous file: it is replaced only once the new one is complete, or, in a folder the user may
-// not write, rewritten in place and given its previous bytes back when that fails.
+// Loading refuses what is not a regular file (a FIFO would block). Saving writes as
+// writeOutputFile does: it never destroys the previous file.
 void loadFrequencyListFile(const QString &path, ChannelTexts &texts);
 void saveFrequencyListFile(const QString &path, const ChannelTexts &texts);

@@ -141,6 +141,12 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments)
         if (wrong)
             return usageError(QStringLiteral("%1 does not take %2").arg(name, option));
     }
+    // An empty name would send the list to standard output, or the log nowhere, without a word.
+    if (parser.isSet(output) && request.outputFile.isEmpty())
+        return usageError(QStringLiteral("-o needs a file name; without -o the list goes to "
+                                         "standard output"));
+    if (parser.isSet(log) && request.logFile.isEmpty())
+        return usageError(QStringLiteral("--log needs a file name"));
     if (request.command == CliCommand::Download && request.ports.size() > 1)
         return usageError(QStringLiteral("download reads one receiver: give one --port"));
     parsed.run = true;

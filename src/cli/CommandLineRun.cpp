@@ -4,18 +4,19 @@
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/FindCommand.h"
+#include "cli/OutputChecks.h"
 #include "cli/PortListing.h"
 #include "cli/PortTransfer.h"
 #include "cli/StopRequest.h"
 #include "radio/PortSettings.h"
 #include "radio/SerialPortList.h"
 #include "support/Errors.h"
+#include "support/OutputFile.h"
 #include "support/SettingsLocation.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QHash>
 #include <QThread>
 
@@ -106,7 +107,9 @@ QByteArray logLines(const QStringList &texts)
     return lines.toUtf8();
 }
 
-bool writeLog(QFile &file, const std::vector<std::unique_ptr<PortTransfer>> &transfers)
+// Replaces the log file as a whole once the run has ended, so a stopped or failed run still
+// leaves the earlier log or a complete new one; false when that failed, which has been said.
+bool writeLog(const QString &path, const std::vector<std::unique_ptr<PortTransfer>> &transfers)
 {
     QByteArray bytes;
     for (const auto &transfer : transfers) {
@@ -115,15 +118,13 @@ bool writeLog(QFile &file, const std::vector<std::unique_ptr<PortTransfer>> &tra
             bytes += logLines({QStringLiteral("----- %1 -----").arg(transfer->port().label())});
         bytes += logLines(transfer->result().logTexts);
     }
-    // A write cut short (at a file size limit, say) is tried again for the rest: only a write
-    // that fails outright says why. The file is unbuffered, so each write reaches the system.
-    for (qint64 written = 0; written < bytes.size();) {
-        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
-        if (count <= 0)
-            return false;
-        written += count;
+    try {
+        writeOutputFile(path, bytes, QStringLiteral("log file"));
+    } catch (const InputOutputError &error) {
+        printError(error.message());
+        return false;
     }
-    return file.flush();
+    return true;
 }
 
 QString summary(const CliRequest &request, int succeeded, int count)
@@ -223,11 +224,8 @@ int runCommandLine(const QStringList &arguments)
         }
     }
 
-    QFile log(request.logFile);
-    if (!request.logFile.isEmpty()
-        && !log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        printError(QStringLiteral("cannot write the log file %1: %2")
-                       .arg(QDir::toNativeSeparators(request.logFile), log.errorString()));
+    if (const QString problem = outputsProblem(request); !problem.isEmpty()) {
+        printError(problem);
         return UsageError;
     }
 
@@ -242,11 +240,8 @@ int runCommandLine(const QStringList &arguments)
     runAtOnce(transfers, !request.quiet && errorIsTerminal());
 
     int exitStatus = Succeeded;
-    if (log.isOpen() && !writeLog(log, transfers)) {
-        printError(QStringLiteral("cannot write the log file %1: %2")
-                       .arg(QDir::toNativeSeparators(request.logFile), log.errorString()));
+    if (!request.logFile.isEmpty() && !writeLog(request.logFile, transfers))
         exitStatus = Failed;
-    }
     int succeeded = 0;
     for (const auto &transfer : transfers) {
         const PortResult &result = transfer->result();

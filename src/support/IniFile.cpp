@@ -136,6 +136,12 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     if (!text.setValue(section, key, value))
         return;
     bytes = text.bytes();
+    // The file would be refused at the next start, and every value in it lost.
+    if (bytes.size() > MaximumFileSize)
+        throw SettingsWriteError(
+            failed.message()
+            + QStringLiteral(": the file would grow past 4 MiB, which is not read; it is left "
+                             "as it was"));
     const QFileInfo info(m_fileName);
     if (info.exists() && !QFileInfo(info.absolutePath()).isWritable()) {
         if (rewriteInPlace(m_fileName, bytes))

@@ -31,7 +31,8 @@ public:
     IniText contents() const;
 
     // Throw SettingsWriteError "Unable to write to <path>" when the file cannot be written, and
-    // with the reason added when the value holds a line break or a NUL (IniText::isStorable).
+    // with the reason added when the value holds a line break or a NUL (IniText::isStorable) or
+    // when the file would grow past the 4 MiB that problem() refuses.
     void WriteInteger(const QString &section, const QString &key, int value);
     void WriteString(const QString &section, const QString &key, const QString &value);
 

@@ -63,6 +63,20 @@ QStringView rawValueOf(QStringView line)
     return line.mid(valueStart(line)).trimmed();
 }
 
+// A value as it reads back: without the blanks around it and one pair of matching quotes.
+QStringView readForm(QStringView value)
+{
+    value = value.trimmed();
+    const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
+        && value.back() == value.front();
+    return quoted ? value.mid(1, value.size() - 2) : value;
+}
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 // Valid UTF-8 with a character beyond ASCII: a file written by an editor in UTF-8, without a
 // mark. A file of ASCII alone is taken as 8-bit, so that it still moves to the Unicode form
 // when a value needs one.
@@ -149,10 +163,7 @@ std::optional<QString> IniText::value(const QString &section, const QString &key
     const qsizetype line = findKey(findSection(section), key);
     if (line < 0)
         return std::nullopt;
-    const QStringView value = rawValueOf(m_lines.at(line).text);
-    const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
-        && value.back() == value.front();
-    return (quoted ? value.mid(1, value.size() - 2) : value).toString();
+    return readForm(rawValueOf(m_lines.at(line).text)).toString();
 }
 
 bool IniText::setValue(const QString &section, const QString &key, const QString &value)
@@ -162,7 +173,9 @@ bool IniText::setValue(const QString &section, const QString &key, const QString
     const qsizetype header = findSection(section);
     qsizetype lastEntry = header;
     const qsizetype found = findKey(header, key, &lastEntry);
-    if (found >= 0 && rawValueOf(m_lines.at(found).text) == stored)
+    // Compared as both read back: a value that only loses blanks or quotes on the way is the
+    // one already there.
+    if (found >= 0 && readForm(rawValueOf(m_lines.at(found).text)) == readForm(stored))
         return false;
     makeEncodable(section + entry);
     if (header < 0) {
@@ -255,13 +268,17 @@ void IniText::insertLine(qsizetype index, const QString &text)
 
 void IniText::makeEncodable(const QString &text)
 {
-    if (m_encoding != m_codePage.eightBit)
+    if (m_encoding == m_codePage.eightBit) {
+        QStringDecoder decoder(m_encoding);
+        if (decoder.decode(encode(text)) == text)
+            return;
+    } else if (!m_byteOrderMark.isEmpty() || m_encoding == m_codePage.unicode || isAscii(text)) {
+        // A file with a mark, or in the Unicode form already, holds any text.
         return;
-    QStringDecoder decoder(m_encoding);
-    if (decoder.decode(encode(text)) == text)
-        return;
-    // The code page lacks a character of the text: the file moves to the Unicode form, each line
-    // keeping its text, rather than lose it. Lines of ASCII keep their bytes in UTF-8.
+    }
+    // The code page lacks a character of the text, or the file is UTF-8 without a mark, which
+    // the system's profile calls read in the code page: the file moves to the Unicode form, each
+    // line keeping its text, rather than lose it. Lines of ASCII keep their bytes in UTF-8.
     m_encoding = m_codePage.unicode;
     if (m_encoding == QStringConverter::Utf16LE)
         m_byteOrderMark = Utf16LeMark;

@@ -39,7 +39,7 @@ public:
     // Replaces the value of the key's line, or adds the key after the last entry of its section,
     // or adds the section right after the last line. Values are written raw (no quotes, no
     // escapes) without their leading blanks. False, with nothing changed, when the key already
-    // holds that value.
+    // holds that value as value() reads both (blanks around it and a pair of quotes not counted).
     bool setValue(const QString &section, const QString &key, const QString &value);
 
     // A value with a line break or a NUL would end its line early and start lines of its own.

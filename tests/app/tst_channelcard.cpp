@@ -11,8 +11,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
@@ -30,6 +32,8 @@ private Q_SLOTS:
     void pdfShowsEveryChannelAsSent();
     void pdfOfUnsavedPlan();
     void pdfThatCannotBeWrittenFails();
+    void pdfThatFailsKeepsTheOldCard_data();
+    void pdfThatFailsKeepsTheOldCard();
     void printShowsPreview();
 
 private:
@@ -135,6 +139,61 @@ void TestChannelCard::pdfThatCannotBeWrittenFails()
     ChannelCard card;
     QVERIFY_THROWS_EXCEPTION(InputOutputError, writeChannelCardPdf(path, card));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestChannelCard::pdfThatFailsKeepsTheOldCard_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("sizeLimit"); // bytes, 0 for none
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a file size limit")
+        << false << 512 << "Cannot write channel card \"%1\": File too large";
+    QTest::newRow("a read-only card")
+        << true << 0 << "Cannot create channel card \"%1\": the file is read-only";
+}
+
+void TestChannelCard::pdfThatFailsKeepsTheOldCard()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs a file size limit");
+#else
+    QFETCH(bool, readOnly);
+    QFETCH(int, sizeLimit);
+    QFETCH(QString, error);
+    const QString path = QDir::toNativeSeparators(m_home->path() + QStringLiteral("/card.pdf"));
+    const QByteArray old(1000, 'o');
+    QVERIFY(writeFileBytes(path, old));
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    m_form->Stat(QStringLiteral("before"));
+    QString shown;
+    handleNextModal([&shown, path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        // The dialog asks before an existing card is replaced.
+        handleNextModal([&shown](QWidget *question) {
+            auto *replace = qobject_cast<QMessageBox *>(question);
+            QVERIFY(replace);
+            handleNextModal([&shown](QWidget *box) {
+                shown = qobject_cast<QMessageBox *>(box)->text();
+                qobject_cast<QMessageBox *>(box)->accept();
+            });
+            replace->button(QMessageBox::Yes)->click();
+        });
+        chooseFile(*dialog, path);
+    });
+    {
+        const ScopedFileSizeLimit limit(sizeLimit > 0 ? rlim_t(sizeLimit) : RLIM_INFINITY);
+        QVERIFY(limit.isActive());
+        m_form->findChild<QAction *>(QStringLiteral("ExportPdf1"))->trigger();
+    }
+    QCOMPARE(shown, error.arg(path));
+    QCOMPARE(readFileBytes(path), old);
+    QCOMPARE(statusText(*m_form), QStringLiteral("before"));
+    QCOMPARE(
+        QDir(m_home->path()).entryList({QStringLiteral("card.pdf*")}, QDir::Files | QDir::Hidden),
+        QStringList {QStringLiteral("card.pdf")});
+#endif
 }
 
 void TestChannelCard::printShowsPreview()

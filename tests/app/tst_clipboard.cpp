@@ -113,11 +113,15 @@ void TestClipboard::pasteFillsCellsDownward_data()
                                   << QStringList {QStringLiteral("461,025"),
                                                   QStringLiteral("462,5")}
                                   << "Pasted 2 lines.";
-    QTest::newRow("lines without a frequency are skipped")
+    QTest::newRow("a header is skipped, then each line is one channel")
         << point << "Channel\tFrequency\n461.025\nnone\n\n462.5\n"
         << 0
-        << QStringList {QStringLiteral("461.025"), QStringLiteral("462.5"), QStringLiteral("x")}
-        << "Pasted 2 lines; 3 lines held no frequency.";
+        << QStringList {QStringLiteral("461.025"), QStringLiteral("none"), QString(),
+                        QStringLiteral("462.5"), QStringLiteral("x")}
+        << "Pasted 4 lines; 3 lines held no frequency.";
+    QTest::newRow("a header does not count against the room")
+        << point << QStringLiteral("MHz\n") + numbered(4) << 13 << numberedTexts(0, 3)
+        << "Pasted 3 of 4 lines: the table holds 16 channels; 1 line held no frequency.";
     QTest::newRow("more than 16 lines") << point << numbered(20) << 0 << numberedTexts(0, 16)
                                         << "Pasted 16 of 20 lines: the table holds 16 channels.";
     QTest::newRow("more lines than the rest of the table")
@@ -168,32 +172,33 @@ void TestClipboard::oneLinePastesIntoCellEditor()
 
 void TestClipboard::copyAndCutRoundTrip()
 {
-    const QStringList plan = {QStringLiteral("461.0250"), QStringLiteral("462.5000"),
-                              QStringLiteral("463.125"), QStringLiteral("464 MHz")};
+    // Empty and invalid cells come back in their places, also at the start of the copy.
+    const QStringList plan = {QStringLiteral("461.0250"), QString(), QStringLiteral("abc"),
+                              QStringLiteral("462.5000"), QStringLiteral("464 MHz")};
+    const QString copied = QStringLiteral("\nabc\n462.5000\n464 MHz\n");
     grid()->setTexts(channelTextsOf(plan));
     grid()->setCurrentChannel(1);
     // Shift+Down from the cell editor extends the range, as in a spreadsheet.
-    press(QKeySequence(Qt::SHIFT | Qt::Key_Down));
-    press(QKeySequence(Qt::SHIFT | Qt::Key_Down));
-    QTRY_COMPARE(grid()->selectedChannels(), QList<int>({1, 2, 3}));
+    for (int row = 0; row < 3; ++row)
+        press(QKeySequence(Qt::SHIFT | Qt::Key_Down));
+    QTRY_COMPARE(grid()->selectedChannels(), QList<int>({1, 2, 3, 4}));
 
     press(QKeySequence(Qt::CTRL | Qt::Key_C));
-    QTRY_COMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("462.5000\n463.125\n464 MHz\n"));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), copied);
     QCOMPARE(texts(), listOf(channelTextsOf(plan)));
 
     press(QKeySequence(Qt::CTRL | Qt::Key_X));
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("462.5000\n463.125\n464 MHz\n"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     QTRY_COMPARE(texts(), listOf(channelTextsOf({plan.at(0)})));
     QCOMPARE(action("Undo1")->text(), QStringLiteral("Undo Cut"));
 
     grid()->setCurrentChannel(10);
     press(QKeySequence(Qt::CTRL | Qt::Key_V));
     QStringList moved = listOf(channelTextsOf({plan.at(0)}));
-    moved[10] = plan.at(1);
-    moved[11] = plan.at(2);
-    moved[12] = plan.at(3);
+    for (int line = 0; line < 4; ++line)
+        moved[10 + line] = plan.at(1 + line);
     QTRY_COMPARE(texts(), moved);
+    QCOMPARE(statusText(*m_form), QStringLiteral("Pasted 4 lines; 2 lines held no frequency."));
 
     action("Undo1")->trigger();
     action("Undo1")->trigger();

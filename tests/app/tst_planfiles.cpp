@@ -33,6 +33,8 @@ private Q_SLOTS:
     void droppedFile();
     void recentPlansNewestFirstAndKept();
     void missingRecentPlanIsSaidAndRemoved();
+    void recentPlanThatFailsKeepsTheCurrentName();
+    void recentPathWithANulIsDropped();
     void noRecentSectionWithoutPlans();
 
 private:
@@ -264,6 +266,42 @@ void TestPlanFiles::missingRecentPlanIsSaidAndRemoved()
     m_form->close();
     const QByteArray settings = readFileBytes(m_home->settingsFile());
     QVERIFY2(settings.contains("File1=" + kept.toUtf8() + "\r\nFile2=\r\n"), settings.constData());
+}
+
+void TestPlanFiles::recentPlanThatFailsKeepsTheCurrentName()
+{
+    const QString broken = planFile(QStringLiteral("broken.frq"));
+    const QString current = planFile(QStringLiteral("current.frq"));
+    m_form->openPlanFile(broken);
+    m_form->openPlanFile(current);
+    QVERIFY(writeFileBytes(broken, "abc\r\n"));
+
+    auto *menu = m_form->findChild<QMenu *>(QStringLiteral("RecentPlans1"));
+    Q_EMIT menu->aboutToShow();
+    const QString error = messageBoxTextOf([menu] { menu->actions().at(1)->trigger(); });
+
+    QVERIFY2(error.contains(QStringLiteral("'abc' is not a valid floating point value")),
+             qPrintable(error));
+    QCOMPARE(m_form->SettingsFN, current);
+    QCOMPARE(recentMenu(),
+             QStringList({QStringLiteral("&1 ") + current, QStringLiteral("&2 ") + broken}));
+}
+
+void TestPlanFiles::recentPathWithANulIsDropped()
+{
+    m_form->close();
+    m_form.reset();
+    const QString kept = planFile(QStringLiteral("kept.frq"));
+    QVERIFY(writeFileBytes(m_home->settingsFile(),
+                           QByteArray("[RECENT]\r\nFile1=/a\0b.frq\r\nFile2=", 32) + kept.toUtf8()
+                               + "\r\n"));
+    startForm();
+    QCOMPARE(recentMenu(), QStringList {QStringLiteral("&1 ") + kept});
+    // Closing writes the list back without the path it could not hold.
+    m_form->close();
+    const QByteArray settings = readFileBytes(m_home->settingsFile());
+    QVERIFY2(settings.contains("[RECENT]\r\nFile1=" + kept.toUtf8() + "\r\nFile2=\r\n"),
+             settings.constData());
 }
 
 void TestPlanFiles::noRecentSectionWithoutPlans()

@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "channels/ChannelPlan.h"
 #include "channels/ClipboardText.h"
 
 #include <QTest>
@@ -29,50 +30,73 @@ void TestClipboardText::readsFrequencyOfEachLine_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("frequencies");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QStringList>("channelTexts");
+    QTest::addColumn<int>("offered");
     QTest::addColumn<int>("linesWithout");
 
     const QLocale point = pointLocale();
     const QLocale comma = commaLocale();
-    QTest::newRow("one column, CR LF, last line ended") << point << "461.025\r\n462.5\r\n463\r\n"
-                                                        << fields("461.025|462.5|463") << 0;
+    QTest::newRow("one column, CR LF, last line ended")
+        << point << "461.025\r\n462.5\r\n463\r\n"
+        << 16 << fields("461.025|462.5|463") << 3 << 0;
     QTest::newRow("last line not ended")
-        << point << "461.025\n462.5" << fields("461.025|462.5") << 0;
+        << point << "461.025\n462.5" << 16 << fields("461.025|462.5") << 2 << 0;
+    QTest::newRow("old Mac line ends")
+        << point << "461.025\r462.5\r" << 16 << fields("461.025|462.5") << 2 << 0;
     QTest::newRow("tab rows with labels before the frequency")
         << point << "CH 00\t461.0250\tNorth\nCH 01\t462.1250\tSouth\n"
-        << fields("461.0250|462.1250") << 0;
+        << 16 << fields("461.0250|462.1250") << 2 << 0;
+    QTest::newRow("tab rows with labels: a header, a row without a valid frequency is emptied")
+        << point << "Channel\tMHz\nCH 00\t461.0250\nCH 01\t\nCH 02\tabc\nCH 03\t462.5\n"
+        << 16 << fields("461.0250|||462.5") << 4 << 3;
     QTest::newRow("channel number is no frequency, the next field is")
         << point << "1\t461.025\n2\t462.5\n"
-        << fields("461.025|462.5") << 0;
+        << 16 << fields("461.025|462.5") << 2 << 0;
     QTest::newRow("csv in en_US") << point << "Tower,461.025,12.5\nBase,462.5,25\n"
-                                  << fields("461.025|462.5") << 0;
+                                  << 16 << fields("461.025|462.5") << 2 << 0;
     QTest::newRow("csv in de_DE splits at semicolons, not at the decimal comma")
         << comma << "Turm;461,025;12,5\nBasis;462,5;25\n"
-        << fields("461,025|462,5") << 0;
+        << 16 << fields("461,025|462,5") << 2 << 0;
     QTest::newRow("quoted csv fields") << point << "\"Tower, north\",\"461.025\"\n"
-                                       << fields("461.025") << 0;
+                                       << 16 << fields("461.025") << 1 << 0;
     QTest::newRow("a unit after the number counts as the table's rule says")
         << point << "461.025 MHz\n"
-        << fields("461.025 MHz") << 0;
-    QTest::newRow("lines without a frequency are counted")
-        << point << "Channel\tFrequency\n461.025\n\n99.9\nabc\n462.5\n"
-        << fields("461.025|462.5") << 4;
-    QTest::newRow("an empty clipboard holds no line") << point << "" << QStringList() << 0;
-    QTest::newRow("800.00004 is not valid") << point << "800.00004\n800\n" << fields("800") << 1;
+        << 16 << fields("461.025 MHz") << 1 << 0;
+    QTest::newRow("a spreadsheet column with a header and a blank row")
+        << point << "Frequency\n461.025\n\n462.5\n"
+        << 16 << fields("461.025||462.5") << 3 << 2;
+    QTest::newRow("after the headers every line is a channel, as it stands, trimmed")
+        << point << "Channel\tFrequency\n\n461.025\n\n 99.9 \nabc \n462.5\n"
+        << 16 << fields("461.025||99.9|abc|462.5") << 5 << 5;
+    QTest::newRow("an empty clipboard holds no line")
+        << point << "" << 16 << QStringList() << 0 << 0;
+    QTest::newRow("one line break is one empty line, a header") << point << "\n"
+                                                                << 16 << QStringList() << 0 << 1;
+    QTest::newRow("800.00004 is not valid") << point << "800.00004\n800\n800.00004\n"
+                                            << 16 << fields("800|800.00004") << 2 << 2;
     QTest::newRow("de_DE reads a point number by its own rule") << comma << "461.025\n"
-                                                                << QStringList() << 1;
+                                                                << 16 << QStringList() << 0 << 1;
+    QTest::newRow("lines beyond the room are counted, not read")
+        << point << "Channel\n461\nabc\n462\nabc\n463\n"
+        << 2 << fields("461|abc") << 5 << 2;
+    QTest::newRow("lines beyond the room, the last one not ended")
+        << point << "461\n462\r\n463\r464" << 1 << fields("461") << 4 << 0;
 }
 
 void TestClipboardText::readsFrequencyOfEachLine()
 {
     QFETCH(QLocale, locale);
     QFETCH(QString, text);
-    QFETCH(QStringList, frequencies);
+    QFETCH(int, room);
+    QFETCH(QStringList, channelTexts);
+    QFETCH(int, offered);
     QFETCH(int, linesWithout);
     const ScopedLocale scoped(locale);
 
-    const PastedFrequencies pasted = readPastedText(text);
-    QCOMPARE(pasted.frequencies, frequencies);
+    const PastedFrequencies pasted = readPastedText(text, room);
+    QCOMPARE(pasted.channelTexts, channelTexts);
+    QCOMPARE(pasted.offered, offered);
     QCOMPARE(pasted.linesWithout, linesWithout);
 }
 
@@ -96,11 +120,23 @@ void TestClipboardText::lineBreakDecidesWherePasteGoes()
 void TestClipboardText::copiedCellsPasteBack()
 {
     const ScopedLocale scoped(pointLocale());
-    const QStringList cells
-        = {QStringLiteral("461.0250"), QStringLiteral("461.150"), QStringLiteral("462.5 MHz")};
+    // Empty and invalid cells keep their places.
+    const QStringList cells = fields("461.0250|461.150||abc|462.5 MHz|99");
     const QString text = copiedCellsText(cells);
-    QCOMPARE(text, QStringLiteral("461.0250\n461.150\n462.5 MHz\n"));
-    QCOMPARE(readPastedText(text).frequencies, cells);
+    QCOMPARE(text, QStringLiteral("461.0250\n461.150\n\nabc\n462.5 MHz\n99\n"));
+    const PastedFrequencies pasted = readPastedText(text, ChannelCount);
+    QCOMPARE(pasted.channelTexts, cells);
+    QCOMPARE(pasted.offered, 6);
+    QCOMPARE(pasted.linesWithout, 3);
+    // Known as the table's own cells, a copy that starts without a frequency has no header, and
+    // a cell with blanks or a tab in it comes back as it was.
+    const QStringList leading = fields("| abc |461.0250\tx|");
+    const PastedFrequencies own = readPastedText(copiedCellsText(leading), ChannelCount, true);
+    QCOMPARE(own.channelTexts, leading);
+    QCOMPARE(own.offered, 4);
+    QCOMPARE(own.linesWithout, 3);
+    QCOMPARE(readPastedText(copiedCellsText(leading), ChannelCount).channelTexts,
+             fields("461.0250|"));
     // One cell stays a line of its own, to be pasted as typed text.
     QCOMPARE(copiedCellsText({QStringLiteral("abc")}), QStringLiteral("abc"));
 }

@@ -8,6 +8,9 @@
 #include "radio/TransferCommands.h"
 #include "support/Errors.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -21,6 +24,10 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 struct CliRun
@@ -96,6 +103,8 @@ private Q_SLOTS:
     void fileSizeLimitFailsTheWriteWithItsReason_data();
     void fileSizeLimitFailsTheWriteWithItsReason();
     void progressLineFitsTheTerminal();
+    void outputsFollowLinksAndWriteIntoStreams();
+    void refusedOrFailedRunsKeepWhatWasThere();
 
 private:
     QString file(const char *name) const { return m_folder.filePath(QLatin1String(name)); }
@@ -124,6 +133,9 @@ void CommandLineTest::initTestCase()
     QVERIFY(writeFileBytes(file("differing.frq"), differing));
     QVERIFY(writeFileBytes(file("bad.frq"), "0 461.025\r\nxyz 462\r\n"));
     QVERIFY(writeFileBytes(file("empty.frq"), "; nothing\r\n"));
+    QVERIFY(writeFileBytes(file("read-only.frq"), "0 461.0250\r\n"));
+    QVERIFY(QFile::setPermissions(file("read-only.frq"),
+                                  QFileDevice::ReadOwner | QFileDevice::ReadGroup));
 
     // The window's own text for the bad list file.
     ChannelTexts texts;
@@ -148,6 +160,9 @@ void CommandLineTest::initTestCase()
                 {QStringLiteral("bad"), file("bad.frq")},
                 {QStringLiteral("empty"), file("empty.frq")},
                 {QStringLiteral("missing"), file("missing.frq")},
+                {QStringLiteral("read-only"), file("read-only.frq")},
+                {QStringLiteral("folder"), m_folder.path()},
+                {QStringLiteral("out"), file("out.frq")},
                 {QStringLiteral("conversion"), conversionError}};
 }
 
@@ -241,6 +256,33 @@ void CommandLineTest::commandLines_data()
         << "verify {plan} --port {receiverdotted} --port {receiver}" << 2 << ""
         << "quorvel-radio: {receiverdotted} and {receiver} are the same port: one transfer at a "
            "time per port\n";
+    QTest::newRow("-o without a name")
+        << "download --port {receiver} -o {nothing}" << 2 << ""
+        << "quorvel-radio: -o needs a file name; without -o the list goes to standard output (see "
+           "quorvel-radio --help)\n";
+    QTest::newRow("--log without a name")
+        << "verify {plan} --port {receiver} --log {nothing}" << 2 << ""
+        << "quorvel-radio: --log needs a file name (see quorvel-radio --help)\n";
+    QTest::newRow("--log onto the list file")
+        << "upload {plan} --port {silent} --log {plan}" << 2 << ""
+        << "quorvel-radio: --log {plan} is the list file {plan}: it would be overwritten\n";
+    QTest::newRow("-o and --log onto one file")
+        << "download --port {silent} -o {out} --log {out}" << 2 << ""
+        << "quorvel-radio: -o and --log name the same file {out}\n";
+    QTest::newRow("-o onto a folder")
+        << "download --port {silent} -o {folder}" << 2 << ""
+        << "quorvel-radio: -o {folder} cannot be written: it is a folder\n";
+    QTest::newRow("-o onto a read-only file")
+        << "download --port {silent} -o {read-only}" << 2 << ""
+        << "quorvel-radio: -o {read-only} cannot be written: the file is read-only\n";
+    QTest::newRow("--log into a missing folder")
+        << "verify {plan} --port {silent} --log {missing}/run.log" << 2 << ""
+        << "quorvel-radio: --log {missing}/run.log cannot be written: the folder {missing} does "
+           "not exist\n";
+    QTest::newRow("-o onto a device is written into it")
+        << "download --port {receiver} -o /dev/null" << 0
+        << "{receiver}: plan read, written to /dev/null.\n"
+        << "";
     QTest::newRow("ports for scripts") << "ports --json" << 0 << "[*"
                                        << "";
     QTest::newRow("ports take no port")
@@ -532,6 +574,81 @@ void CommandLineTest::progressLineFitsTheTerminal()
     const QList<QByteArray> pieces = shown.replace('\n', '\r').split('\r');
     for (const QByteArray &piece : pieces)
         QVERIFY2(piece.size() < 40, piece.constData());
+}
+
+void CommandLineTest::outputsFollowLinksAndWriteIntoStreams()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs symbolic links, FIFOs and /dev");
+#else
+    const QTemporaryDir folder;
+    const QByteArray plan = receiverPlanFile();
+    const QStringList download
+        = {QStringLiteral("download"), QStringLiteral("--port"), m_receiver.devicePath()};
+
+    // A link is followed: its target gets the list, the link stays.
+    const QString target = folder.filePath(QStringLiteral("target.frq"));
+    const QString link = folder.filePath(QStringLiteral("link.frq"));
+    QVERIFY(writeFileBytes(target, "old"));
+    QVERIFY(QFile::link(target, link));
+    QCOMPARE(runCli(download + QStringList {QStringLiteral("-o"), link, QStringLiteral("-q")})
+                 .exitStatus,
+             0);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readFileBytes(target), plan);
+
+    // A FIFO is written into, not replaced by a file.
+    const QString fifo = folder.filePath(QStringLiteral("fifo"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess reader;
+    reader.start(QStringLiteral("cat"), {fifo});
+    QVERIFY(reader.waitForStarted());
+    QCOMPARE(runCli(download + QStringList {QStringLiteral("-o"), fifo, QStringLiteral("-q")})
+                 .exitStatus,
+             0);
+    QVERIFY(reader.waitForFinished(30'000));
+    QCOMPARE(reader.readAllStandardOutput(), plan);
+    struct stat status
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+
+    // Standard output and standard error, as the shell handed them over.
+    const CliRun streams
+        = runCli(download
+                 + QStringList {QStringLiteral("-o"), QStringLiteral("/dev/stdout"),
+                                QStringLiteral("--log"), QStringLiteral("/dev/stderr")});
+    QCOMPARE(streams.exitStatus, 0);
+    QVERIFY2(streams.out.startsWith(QString::fromLatin1(plan)), qPrintable(streams.out));
+    QVERIFY2(streams.err.contains(QStringLiteral(">>>>> ")), qPrintable(streams.err));
+
+    QCOMPARE(::stat("/dev/null", &status), 0);
+    QVERIFY(S_ISCHR(status.st_mode));
+#endif
+}
+
+void CommandLineTest::refusedOrFailedRunsKeepWhatWasThere()
+{
+    const QTemporaryDir folder;
+    const QString log = folder.filePath(QStringLiteral("run.log"));
+    QVERIFY(writeFileBytes(log, "earlier log\r\n"));
+
+    // Refused before the port is opened: the log and the read-only list stay as they were.
+    const CliRun refused
+        = runCli({QStringLiteral("download"), QStringLiteral("--port"), m_silent.devicePath(),
+                  QStringLiteral("-o"), file("read-only.frq"), QStringLiteral("--log"), log});
+    QCOMPARE(refused.exitStatus, 2);
+    QCOMPARE(readFileBytes(log), QByteArray("earlier log\r\n"));
+    QCOMPARE(readFileBytes(file("read-only.frq")), QByteArray("0 461.0250\r\n"));
+
+    // A failed run replaces the log with its own, whole.
+    const CliRun failed = runCli({QStringLiteral("download"), QStringLiteral("--port"),
+                                  m_silent.devicePath(), QStringLiteral("--log"), log});
+    QCOMPARE(failed.exitStatus, 1);
+    const QByteArray written = readFileBytes(log);
+    QVERIFY2(written.contains(">>>>> ") && written.endsWith("\r\n"), written.constData());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList {QStringLiteral("run.log")});
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -133,6 +133,7 @@ private Q_SLOTS:
     void otherThanARegularFileIsRefused_data();
     void otherThanARegularFileIsRefused();
     void fileAboveFourMebibytesIsLeftAsItIs();
+    void writePastFourMebibytesIsRefused();
     void readOnlyFileKeepsItsBytes();
     void missingFolderRaises();
     void parentThatIsAFileRaises();
@@ -421,6 +422,12 @@ void TestIniFile::writeChangesOnlyItsLine_data()
             << replacedOnce(file, "  Left = 4  " + nl, "  Left = 7" + nl);
         row("the value the key already has: the file left alone")
             << QStringLiteral("FORM") << QStringLiteral("Left") << QStringLiteral(" 4") << file;
+        row("a value read back without its trailing blank: the file left alone")
+            << QStringLiteral("OPTIONS") << QStringLiteral("SettingsFN")
+            << QStringLiteral("C:\\plans\\coast.frq \t") << file;
+        row("a value read back without its quotes: the file left alone")
+            << QStringLiteral("OPTIONS") << QStringLiteral("SettingsFN")
+            << QStringLiteral("'C:\\plans\\coast.frq'") << file;
     }
 
     const auto row = [](const char *name, const QByteArray &before, const QByteArray &after) {
@@ -436,8 +443,8 @@ void TestIniFile::writeChangesOnlyItsLine_data()
     row("CR only, new section after blank lines", "[X]\ry=2\r\r", "[X]\ry=2\r\r[FORM]\rLeft=1\r");
     row("the value the key has, with blanks behind it: the file left alone",
         "[FORM]\r\n Left = 1 \t\r\n", "[FORM]\r\n Left = 1 \t\r\n");
-    row("the value the key has, in quotes: written without them", "[FORM]\nLeft=\"1\"\n",
-        "[FORM]\nLeft=1\n");
+    row("the value the key has, in quotes: the file left alone", "[FORM]\nLeft=\"1\"\n",
+        "[FORM]\nLeft=\"1\"\n");
     row("UTF-8 without a mark keeps its bytes",
         "; Gr\xC3\xBC\xC3\x9F"
         "e\n[FORM]\nLeft=4\n; \xE2\x82\xAC\n",
@@ -480,7 +487,11 @@ void TestIniFile::writeChangesOnlyItsLine()
     TIniFile ini(fileName());
     ini.WriteString(section, key, value);
     QCOMPARE(readFileBytes(fileName()), after);
-    QCOMPARE(ini.ReadString(section, key, QStringLiteral("default")), value.trimmed());
+    // Read back as a line holding the value reads.
+    QCOMPARE(ini.ReadString(section, key, QStringLiteral("default")),
+             IniText("[S]\nk=" + value.toUtf8())
+                 .value(QStringLiteral("S"), QStringLiteral("k"))
+                 .value_or(QString()));
     // A write that changes nothing does not write at all.
     QCOMPARE(modificationTime(fileName()) == written, after == before);
 }
@@ -545,6 +556,11 @@ void TestIniFile::valueBeyondTheCodePageMovesTheFile_data()
         << QStringLiteral("\ufeff[FORM]\r\nLeft=4\r\n; caf\u00e9\r\n") + entry;
     QTest::newRow("new file in UTF-16 LE with its mark (Windows)")
         << QStringConverter::Utf16LE << QByteArray() << u'\ufeff' + entry;
+    QTest::newRow("UTF-8 without a mark moves to UTF-16 LE with its mark (Windows)")
+        << QStringConverter::Utf16LE
+        << QByteArray("[FORM]\r\n; Gr\xC3\xBC\xC3\x9F"
+                      "e\r\n")
+        << QStringLiteral("\ufeff[FORM]\r\n; Gr\u00fc\u00dfe\r\n") + entry;
 }
 
 void TestIniFile::valueBeyondTheCodePageMovesTheFile()
@@ -657,6 +673,33 @@ void TestIniFile::fileAboveFourMebibytesIsLeftAsItIs()
     QVERIFY(writeFileBytes(fileName(), before.left(4 * 1024 * 1024)));
     QCOMPARE(ini.problem(), QString());
     QCOMPARE(ini.ReadInteger(QStringLiteral("OPTIONS"), QStringLiteral("COMPort"), 1), 3);
+}
+
+void TestIniFile::writePastFourMebibytesIsRefused()
+{
+    // Found by a probe: a close grew a file just under the limit past it, and every later start
+    // then ignored the whole file.
+    const QByteArray before
+        = iniText({"[OPTIONS]", "COMPort=3"}) + QByteArray(4 * 1024 * 1024 - 40, ';') + "\r\n";
+    QVERIFY(before.size() <= 4 * 1024 * 1024);
+    QVERIFY(writeFileBytes(fileName(), before));
+    TIniFile ini(fileName());
+    // A value that keeps the file within the limit is written.
+    ini.WriteInteger(QStringLiteral("OPTIONS"), QStringLiteral("COMPort"), 4);
+    const QByteArray written = readFileBytes(fileName());
+    try {
+        ini.WriteString(QStringLiteral("OPTIONS"), QStringLiteral("SettingsFN"),
+                        QStringLiteral("/home/user/plans/coast.frq"));
+        QFAIL("no SettingsWriteError");
+    } catch (const SettingsWriteError &error) {
+        QCOMPARE(error.message(),
+                 QStringLiteral("Unable to write to ") + fileName()
+                     + QStringLiteral(": the file would grow past 4 MiB, which is not read; it "
+                                      "is left as it was"));
+    }
+    QCOMPARE(readFileBytes(fileName()), written);
+    QCOMPARE(ini.problem(), QString());
+    QCOMPARE(ini.ReadInteger(QStringLiteral("OPTIONS"), QStringLiteral("COMPort"), 1), 4);
 }
 
 void TestIniFile::readOnlyFileKeepsItsBytes()

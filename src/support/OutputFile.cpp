@@ -1,0 +1,132 @@
+#include "OutputFile.h"
+
+#include "support/Errors.h"
+#include "support/FileReplace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace {
+// Far more links than any real chain; a loop of links ends here.
+constexpr int MaximumLinks = 40;
+
+// /dev/stdout and /dev/fd/N lead to a process's own open file, whose link names no file that
+// could be replaced (a pipe, a terminal, the file the shell redirected to).
+bool isProcessFile(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    return path.startsWith(QStringLiteral("/proc/"));
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+// A character device or a FIFO, which is written into and never renamed over.
+bool isStream(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat status
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0
+        && (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode));
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+OutputTarget refused(const QString &path, const QString &problem)
+{
+    return {OutputTarget::Refused, path, problem};
+}
+} // namespace
+
+OutputTarget outputTarget(const QString &path)
+{
+    QString target = QFileInfo(path).absoluteFilePath();
+    for (int links = 0; QFileInfo(target).isSymLink(); ++links) {
+        if (links == MaximumLinks)
+            return refused(target, QStringLiteral("too many symbolic links"));
+        target = QFileInfo(target).symLinkTarget();
+        if (isProcessFile(target))
+            return {OutputTarget::Direct, target, QString()};
+    }
+    target = QDir::cleanPath(target);
+    const QFileInfo info(target);
+    if (info.isDir())
+        return refused(target, QStringLiteral("it is a folder"));
+    if (info.exists() && !info.isFile()) {
+        if (isStream(target))
+            return {OutputTarget::Direct, target, QString()};
+        return refused(target, QStringLiteral("it is not a regular file"));
+    }
+    // A file its owner may not write is read-only for everyone: root would otherwise replace it.
+    if (info.exists() && (!info.isWritable() || !info.permission(QFileDevice::WriteOwner)))
+        return refused(target, QStringLiteral("the file is read-only"));
+    const QFileInfo folder(info.absolutePath());
+    if (!info.exists() && !folder.isDir())
+        return refused(target,
+                       QStringLiteral("the folder %1 does not exist")
+                           .arg(QDir::toNativeSeparators(folder.filePath())));
+    if (!info.exists() && !folder.isWritable())
+        return refused(target,
+                       QStringLiteral("no file can be created in the folder %1")
+                           .arg(QDir::toNativeSeparators(folder.filePath())));
+    return {OutputTarget::Replaced, target, QString()};
+}
+
+void writeOutputFile(const QString &path, const QByteArray &bytes, const QString &what)
+{
+    const auto failure = [&path, &what](const char *verb, const QString &reason) {
+        return InputOutputError(
+            QStringLiteral("%1 %2 \"%3\": %4")
+                .arg(QLatin1String(verb), what, QDir::toNativeSeparators(path), reason));
+    };
+    const OutputTarget target = outputTarget(path);
+    if (target.kind == OutputTarget::Refused)
+        throw failure("Cannot create", target.problem);
+    if (target.kind == OutputTarget::Direct) {
+        // Standard output that the shell sent to a file with ">>" keeps what was there; a device
+        // or a FIFO has no end to append at.
+        QFile file(target.path);
+        const QIODevice::OpenMode append
+            = QFileInfo(target.path).isFile() ? QIODevice::Append : QIODevice::NotOpen;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered | append))
+            throw failure("Cannot create", file.errorString());
+        if (!writeAll(file, bytes))
+            throw failure("Cannot write", file.errorString());
+        return;
+    }
+    const QFileInfo info(target.path);
+    if (info.exists() && !QFileInfo(info.absolutePath()).isWritable()) {
+        if (const auto failed = rewriteInPlace(target.path, bytes)) {
+            static const char *const step[] = {"Cannot create", "Cannot read", "Cannot write"};
+            throw failure(step[failed->step], failed->reason);
+        }
+        return;
+    }
+    // The new bytes go into a file beside the old one, which is replaced only once they are all
+    // there.
+    QString reason;
+    const bool saved = retryFileReplace([&] {
+        QSaveFile file(target.path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throw failure("Cannot create", file.errorString());
+        if (!writeAll(file, bytes))
+            throw failure("Cannot write", file.errorString());
+        if (file.commit())
+            return true;
+        reason = file.errorString();
+        return false;
+    });
+    if (!saved)
+        throw failure("Cannot write", reason);
+}
