@@ -14,7 +14,8 @@ if [ -d "${1:?build folder or program}" ]; then
     simulator="$build/tools/receiver-sim/receiver-sim"
     shots="$build/screenshots"
     checks+=(check_upload_key_from_cell_editor check_menu_keys check_stop_key
-        check_paste_from_x_clipboard check_clipboard_keys)
+        check_paste_from_x_clipboard check_paste_column_with_header_and_blank_row
+        check_clipboard_keys)
 else
     program=$(realpath "$1")
     shots=$(realpath -m "${2:?screenshot folder}")
@@ -130,6 +131,31 @@ check_paste_from_x_clipboard() {
     save_with_dialog "$list"
     local expected
     expected=$(printf '2 461.0250\r\n3 462.5000\r\n4 463.0125\r\n' | od -An -tx1)
+    [ "$(od -An -tx1 "$list")" = "$expected" ] \
+        || fail "the saved list holds $(tr -d '\r' <"$list" | tr '\n' ' ')"
+    program_close
+}
+
+# A spreadsheet column copied by another program, with its header and a blank row, pasted at
+# CH 02 of a full table: the header is skipped and the blank row empties CH 03 instead of pulling
+# the next line up.
+check_paste_column_with_header_and_blank_row() {
+    export LC_ALL=C
+    local list="$SESSION_DIR/column.frq"
+    rm -f "$SETTINGS" "$list"
+    printf 'Frequency\n461.025\n\n463.0125\n' | xclip -selection clipboard -quiet 2>/dev/null &
+    started $!
+    program_start "$program"
+    send_keys alt+u
+    xdotool mousemove --window "$MAIN_WINDOW" 128 116 click 1
+    send_keys ctrl+v
+    save_with_dialog "$list"
+    local expected
+    expected=$( (list_file_of "${USA_PLAN[@]:0:2}"
+        printf '2 461.0250\r\n4 463.0125\r\n'
+        for channel in $(seq 5 15); do
+            printf '%d %s\r\n' "$channel" "${USA_PLAN[$channel]}"
+        done) | od -An -tx1)
     [ "$(od -An -tx1 "$list")" = "$expected" ] \
         || fail "the saved list holds $(tr -d '\r' <"$list" | tr '\n' ' ')"
     program_close

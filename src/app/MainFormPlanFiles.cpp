@@ -56,17 +56,7 @@ void TQuorvelRadioFreqForm::dropPlanFiles(const QList<QUrl> &urls)
         Stat(path + QStringLiteral(" is a folder: drop a plan file to open it."));
         return;
     }
-    // A plan picked from the list is not yet the current one: one that fails to open leaves
-    // the current name, which Open and Save start from, as it was.
-    const QString current = SettingsFN;
-    runCommand(this, [this, &path, &current] {
-        try {
-            openFrequencyList(path);
-        } catch (...) {
-            SettingsFN = current;
-            throw;
-        }
-    });
+    openPlanFile(path);
 }
 
 void TQuorvelRadioFreqForm::acceptPlanFileDrops()
