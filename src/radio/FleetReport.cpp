@@ -2,11 +2,9 @@
 
 #include "channels/FrequencyCode.h"
 #include "channels/UploadPlan.h"
-#include "support/Errors.h"
-#include "support/FileReplace.h"
+#include "support/OutputFile.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 QString csvField(const QString &text)
@@ -63,22 +61,5 @@ QByteArray fleetReportCsv(const QList<FleetReportLine> &lines)
 
 void saveFleetReport(const QString &path, const QList<FleetReportLine> &lines)
 {
-    const QByteArray bytes = fleetReportCsv(lines);
-    const auto failure = [&path](const char *what, const QString &reason) {
-        return InputOutputError(
-            QStringLiteral("%1 report \"%2\": %3")
-                .arg(QLatin1String(what), QDir::toNativeSeparators(path), reason));
-    };
-    QString reason;
-    const bool saved = retryFileReplace([&] {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw failure("Cannot create", file.errorString());
-        if (writeAll(file, bytes) && file.commit())
-            return true;
-        reason = file.errorString();
-        return false;
-    });
-    if (!saved)
-        throw failure("Cannot write", reason);
+    writeOutputFile(path, fleetReportCsv(lines), QStringLiteral("report"));
 }

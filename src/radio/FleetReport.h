@@ -30,5 +30,6 @@ ChannelTexts uploadedFrequencies(const UploadPlan &plan);
 // CR LF line ends.
 QByteArray fleetReportCsv(const QList<FleetReportLine> &lines);
 
-// Writes the report to `path`, replacing the file; throws InputOutputError when that fails.
+// Writes the report to `path` as writeOutputFile writes a file: a failure leaves an old report as
+// it was. Throws InputOutputError with the reason.
 void saveFleetReport(const QString &path, const QList<FleetReportLine> &lines);
