@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
@@ -16,14 +17,15 @@ namespace {
 // Far more links than any real chain; a loop of links ends here.
 constexpr int MaximumLinks = 40;
 
-// /dev/stdout and /dev/fd/N lead to a process's own open file, whose link names no file that
-// could be replaced (a pipe, a terminal, the file the shell redirected to).
-bool isProcessFile(const QString &path)
+// /dev/stdout and /dev/fd/N are a process's own open files, whose links name no file that could
+// be replaced (a pipe, a terminal, the file the shell redirected to).
+bool isProcessFile(const QFileInfo &info)
 {
 #ifdef Q_OS_LINUX
-    return path.startsWith(QStringLiteral("/proc/"));
+    static const QRegularExpression openFiles(QStringLiteral("^/proc/[0-9]+/fd$"));
+    return openFiles.match(QFileInfo(info.absolutePath()).canonicalFilePath()).hasMatch();
 #else
-    Q_UNUSED(path);
+    Q_UNUSED(info);
     return false;
 #endif
 }
@@ -32,9 +34,7 @@ bool isProcessFile(const QString &path)
 bool isStream(const QString &path)
 {
 #ifdef Q_OS_UNIX
-    struct stat status
-    {
-    };
+    struct stat status = {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0
         && (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode));
 #else
@@ -51,13 +51,17 @@ OutputTarget refused(const QString &path, const QString &problem)
 
 OutputTarget outputTarget(const QString &path)
 {
+    // Symbolic links only: a Windows shortcut (.lnk) is a file of its own.
     QString target = QFileInfo(path).absoluteFilePath();
-    for (int links = 0; QFileInfo(target).isSymLink(); ++links) {
+    for (int links = 0;; ++links) {
+        const QFileInfo info(target);
+        if (isProcessFile(info))
+            return {OutputTarget::Direct, target, QString()};
+        if (!info.isSymbolicLink())
+            break;
         if (links == MaximumLinks)
             return refused(target, QStringLiteral("too many symbolic links"));
-        target = QFileInfo(target).symLinkTarget();
-        if (isProcessFile(target))
-            return {OutputTarget::Direct, target, QString()};
+        target = info.symLinkTarget();
     }
     target = QDir::cleanPath(target);
     const QFileInfo info(target);

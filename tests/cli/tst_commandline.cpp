@@ -608,9 +608,7 @@ void CommandLineTest::outputsFollowLinksAndWriteIntoStreams()
              0);
     QVERIFY(reader.waitForFinished(30'000));
     QCOMPARE(reader.readAllStandardOutput(), plan);
-    struct stat status
-    {
-    };
+    struct stat status = {};
     QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &status), 0);
     QVERIFY(S_ISFIFO(status.st_mode));
 

@@ -91,7 +91,7 @@ void TestFileReplace::outputFiles_data()
                                                 << "the file is read-only";
     QTest::newRow("a missing folder") << "nothing"
                                       << "missing/out.frq"
-                                      << "the folder {dir}/missing does not exist";
+                                      << "the folder {missing} does not exist";
     QTest::newRow("a socket") << "socket"
                               << "out.frq"
                               << "it is not a regular file";
@@ -106,6 +106,10 @@ void TestFileReplace::outputFiles()
     const QString target = dir.filePath(QStringLiteral("out.frq"));
     const QString given = dir.filePath(path);
     const bool link = before.startsWith(QStringLiteral("link"));
+#ifndef Q_OS_UNIX
+    if (link)
+        QSKIP("QFile::link makes a shortcut here, not a symbolic link");
+#endif
     if (link || before.contains(QStringLiteral("file"))
         || before.contains(QStringLiteral("read-only")))
         QVERIFY(writeFileBytes(target, "old"));
@@ -131,7 +135,8 @@ void TestFileReplace::outputFiles()
 #endif
     }
     const QByteArray previous = readFileBytes(target);
-    problem.replace(QStringLiteral("{dir}"), QDir::toNativeSeparators(dir.path()));
+    problem.replace(QStringLiteral("{missing}"),
+                    QDir::toNativeSeparators(dir.filePath(QStringLiteral("missing"))));
 
     QString message;
     try {
@@ -175,12 +180,15 @@ void TestFileReplace::outputIntoADeviceIsWrittenDirectly()
         QCOMPARE(target.path, QStringLiteral("/dev/null"));
         writeOutputFile(path, "new", QStringLiteral("test file"));
     }
-    struct stat status
-    {
-    };
+    struct stat status = {};
     QCOMPARE(::stat("/dev/null", &status), 0);
     QVERIFY(S_ISCHR(status.st_mode));
     QVERIFY(QFileInfo(link).isSymLink());
+#ifdef Q_OS_LINUX
+    // The process's own open files, whatever the shell made of them (a pipe, a terminal, a file).
+    for (const char *path : {"/dev/stdout", "/dev/fd/2", "/proc/self/fd/1"})
+        QCOMPARE(outputTarget(QLatin1String(path)).kind, OutputTarget::Direct);
+#endif
 #endif
 }
 
