@@ -10,7 +10,10 @@
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -41,6 +44,32 @@ bool isStream(const QString &path)
     Q_UNUSED(path);
     return false;
 #endif
+}
+
+// Opens a device or a FIFO to write into it. A FIFO that no program reads from is refused at
+// once, where waiting for a reader would hold the window or the run for ever. On a file that
+// standard output was sent to, the bytes go after what is there (a shell's ">>").
+bool openDirect(QFile &file, QString &reason)
+{
+#ifdef Q_OS_UNIX
+    const int append = QFileInfo(file.fileName()).isFile() ? O_APPEND : 0;
+    const int handle = ::open(QFile::encodeName(file.fileName()).constData(),
+                              O_WRONLY | O_NONBLOCK | O_CLOEXEC | append);
+    if (handle < 0) {
+        reason = errno == ENXIO ? QStringLiteral("no program reads from it") : qt_error_string();
+        return false;
+    }
+    ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+    if (file.open(handle, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                  QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(handle);
+#else
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return true;
+#endif
+    reason = file.errorString();
+    return false;
 }
 
 OutputTarget refused(const QString &path, const QString &problem)
@@ -98,13 +127,10 @@ void writeOutputFile(const QString &path, const QByteArray &bytes, const QString
     if (target.kind == OutputTarget::Refused)
         throw failure("Cannot create", target.problem);
     if (target.kind == OutputTarget::Direct) {
-        // Standard output that the shell sent to a file with ">>" keeps what was there; a device
-        // or a FIFO has no end to append at.
         QFile file(target.path);
-        const QIODevice::OpenMode append
-            = QFileInfo(target.path).isFile() ? QIODevice::Append : QIODevice::NotOpen;
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered | append))
-            throw failure("Cannot create", file.errorString());
+        QString reason;
+        if (!openDirect(file, reason))
+            throw failure("Cannot create", reason);
         if (!writeAll(file, bytes))
             throw failure("Cannot write", file.errorString());
         return;

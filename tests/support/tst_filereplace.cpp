@@ -184,6 +184,21 @@ void TestFileReplace::outputIntoADeviceIsWrittenDirectly()
     QCOMPARE(::stat("/dev/null", &status), 0);
     QVERIFY(S_ISCHR(status.st_mode));
     QVERIFY(QFileInfo(link).isSymLink());
+
+    // A FIFO that nobody reads from is refused at once instead of waiting for a reader.
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString message;
+    try {
+        writeOutputFile(fifo, "new", QStringLiteral("test file"));
+    } catch (const InputOutputError &error) {
+        message = error.message();
+    }
+    QCOMPARE(message,
+             QStringLiteral("Cannot create test file \"%1\": no program reads from it")
+                 .arg(QDir::toNativeSeparators(fifo)));
+    QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
 #ifdef Q_OS_LINUX
     // The process's own open files, whatever the shell made of them (a pipe, a terminal, a file).
     for (const char *path : {"/dev/stdout", "/dev/fd/2", "/proc/self/fd/1"})
