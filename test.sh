@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test offscreen, then checks the real window under Xvfb.
-# With --sanitize the same runs on a clang build with AddressSanitizer and
+# With --sanitize the suite runs on a clang build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, in its own folder build-sanitize. With --windows the Windows build
 # (mingw-w64, in build-windows) runs every test under Wine, then the Windows real-window check.
 set -euo pipefail
@@ -32,6 +32,9 @@ grep -qs 'CMAKE_GENERATOR:INTERNAL=Ninja' $build/CMakeCache.txt || rm -rf $build
 cmake -S . -B $build -G Ninja "${options[@]}" >/dev/null
 cmake --build $build -j2
 QT_QPA_PLATFORM=offscreen ctest --test-dir $build --output-on-failure -j2
+# The real-window checks drive through a display the code the suite runs, and the benchmark
+# measures: both on the plain build only.
+[ "${1:-}" != --sanitize ] || exit 0
 tools/real-window-check.sh $build
 tools/ports-window-check.sh $build
-[ "${1:-}" = --sanitize ] || bench/run --quick
+bench/run --quick
