@@ -4,7 +4,8 @@
 #include "support/uUtility.h"
 
 #include <QLocale>
-#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 QStringList fieldsOf(const QString &line)
@@ -62,6 +63,12 @@ PastedFrequencies readPastedText(const QString &text, int room, bool tableCells)
     for (QStringView line; nextLine(line);) {
         if (result.channelTexts.size() >= room) {
             ++result.offered;
+            continue;
+        }
+        // A line without a digit holds no frequency: headers cost no parsing.
+        if (headers
+            && std::none_of(line.begin(), line.end(), [](QChar c) { return c.isDigit(); })) {
+            ++result.linesWithout;
             continue;
         }
         const QStringList fields
