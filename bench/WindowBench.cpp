@@ -2,6 +2,7 @@
 
 #include "BenchReport.h"
 #include "Meters.h"
+#include "SeveralReceiversBench.h"
 #include "app/ChannelGrid.h"
 #include "app/uChProg.h"
 #include "radio/CommandFrame.h"
@@ -130,6 +131,7 @@ void WindowBench::run(BenchReport &report)
     measureLateness(report);
     measureLogCost(report);
     measureMemory(report, startedRss);
+    measureSeveralReceivers(*m_form, m_counts, report);
 }
 
 bool WindowBench::download(int comNumber)

@@ -15,7 +15,7 @@ if [ -d "${1:?build folder or program}" ]; then
     shots="$build/screenshots"
     checks+=(check_upload_key_from_cell_editor check_menu_keys check_stop_key
         check_paste_from_x_clipboard check_paste_column_with_header_and_blank_row
-        check_clipboard_keys)
+        check_clipboard_keys check_several_receivers)
 else
     program=$(realpath "$1")
     shots=$(realpath -m "${2:?screenshot folder}")
@@ -172,6 +172,44 @@ check_menu_keys() {
 check_clipboard_keys() {
     timeout 300 "$build/tests/app/tst_clipboard" >"$SESSION_DIR/clipboard.log" 2>&1 \
         || { grep -E '^(FAIL|   )' "$SESSION_DIR/clipboard.log" >&2; fail "clipboard keys under X11"; }
+}
+# Ctrl+Shift+R opens Program Several Receivers with the two simulators checked (the ports last
+# checked, from [FLEET]); Alt+U uploads the USA plan to both and verifies it. Saves a picture of
+# the window with its results to BUILD_DIR/screenshots/several-receivers.png.
+check_several_receivers() {
+    local index devices=()
+    for index in 1 2; do
+        "$simulator" --link "$SESSION_DIR/receiver$index" --record "$SESSION_DIR/frames$index.txt" \
+            >/dev/null 2>"$SESSION_DIR/sim$index.log" &
+        started $!
+        devices+=("$SESSION_DIR/receiver$index")
+    done
+    wait_for 10 test -e "${devices[0]}" -a -e "${devices[1]}" \
+        || fail "the receiver simulators did not start"
+    write_settings '[PORTS]\nCOM1=%s\nCOM2=%s\n[FLEET]\nPort1=%s\nPort2=%s\n' \
+        "${devices[0]}" "${devices[1]}" "${devices[0]}" "${devices[1]}"
+    program_start "$program"
+    send_keys alt+u # USA Standard
+    send_keys ctrl+shift+r
+    local window
+    window=$(find_window '^Program Several Receivers$') || fail "no Program Several Receivers window"
+    activate "$window" || fail "the window could not be activated"
+    xdotool key --clearmodifiers alt+u
+    local expected
+    expected=$(set_frame 15 464.7500)
+    for index in 1 2; do
+        # The last channel set, then the read that verifies it.
+        wait_for 30 sh -c "grep -qx '$expected' '$SESSION_DIR/frames$index.txt' \
+            && [ \$(wc -l <'$SESSION_DIR/frames$index.txt') -eq 17 ]" \
+            || fail "receiver $index got $(wc -l <"$SESSION_DIR/frames$index.txt") frames"
+    done
+    sleep 1 # the rows show the results
+    import -window "$window" "$shots/several-receivers.png"
+    activate "$window" && xdotool key Escape
+    wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Program Several Receivers$'" \
+        || fail "Esc did not close the window"
+    program_close
+    grep -qx "Port1=${devices[0]}" "$SETTINGS" || fail "[FLEET] lost its ports"
 }
 
 # Esc from the cell editor stops a transfer, and without one cancels the edit, with X11's key

@@ -27,6 +27,10 @@ const QList<FileType> LogTypes = {
     {QStringLiteral("Text Files (*.txt)"), QStringLiteral("Text Files (*.txt)")},
     AllFiles,
 };
+const QList<FileType> ReportTypes = {
+    {QStringLiteral("CSV Files (*.csv)"), QStringLiteral("CSV Files (*.csv)")},
+    AllFiles,
+};
 const QList<FileType> PdfTypes = {
     {QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("PDF Files (*.pdf)")},
     AllFiles,
@@ -106,5 +110,13 @@ QString askChannelCardToSave(QWidget *parent, const QString &currentPath)
     return runDialog(parent,
                      {QStringLiteral("Export PDF"), QFileDialog::AcceptSave, QStringLiteral("pdf"),
                       PdfTypes, true},
+                     currentPath);
+}
+
+QString askReportToSave(QWidget *parent, const QString &currentPath)
+{
+    return runDialog(parent,
+                     {QStringLiteral("Save Report"), QFileDialog::AcceptSave, QStringLiteral("csv"),
+                      ReportTypes, true},
                      currentPath);
 }

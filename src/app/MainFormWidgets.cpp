@@ -180,4 +180,7 @@ void TQuorvelRadioFreqForm::buildMenus()
     addCommand(gps, QStringLiteral("&Ports..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
                &TQuorvelRadioFreqForm::Ports1Click, QStringLiteral("Ports1"));
     buildTransferCommands(gps);
+    addCommand(gps, QStringLiteral("Program Several &Receivers..."),
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+               &TQuorvelRadioFreqForm::SeveralReceivers1Click, QStringLiteral("SeveralReceivers1"));
 }

@@ -17,7 +17,17 @@
 namespace {
 constexpr int WatchIntervalMs = 1000;
 
-enum Column { Device, Description, Manufacturer, SerialNumber, UsbId, StablePath, ComPort, Access };
+enum Column {
+    Device,
+    Description,
+    Manufacturer,
+    SerialNumber,
+    UsbId,
+    StablePath,
+    ComPort,
+    Access,
+    Receiver
+};
 } // namespace
 
 PortsDialog::PortsDialog(std::shared_ptr<const SerialPortLister> lister, QString settingsFile,
@@ -31,16 +41,17 @@ PortsDialog::PortsDialog(std::shared_ptr<const SerialPortLister> lister, QString
     , m_comNumber(new QSpinBox(this))
     , m_mapButton(new QPushButton(QStringLiteral("&Map"), this))
     , m_unmapButton(new QPushButton(QStringLiteral("&Remove mapping"), this))
+    , m_findButton(new QPushButton(QStringLiteral("&Find Receivers"), this))
     , m_watch(new QTimer(this))
 {
     setObjectName(QStringLiteral("PortsDialog"));
     setWindowTitle(QStringLiteral("Serial Ports"));
     m_table->setObjectName(QStringLiteral("portTable"));
-    m_table->setColumnCount(Access + 1);
+    m_table->setColumnCount(Receiver + 1);
     m_table->setHorizontalHeaderLabels(
         {QStringLiteral("Device"), QStringLiteral("Description"), QStringLiteral("Manufacturer"),
          QStringLiteral("Serial number"), QStringLiteral("USB ID"), QStringLiteral("Stable path"),
-         QStringLiteral("COM port"), QStringLiteral("May open")});
+         QStringLiteral("COM port"), QStringLiteral("May open"), QStringLiteral("Receiver")});
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -72,7 +83,10 @@ PortsDialog::PortsDialog(std::shared_ptr<const SerialPortLister> lister, QString
     m_mapButton->hide();
     m_unmapButton->hide();
 #endif
+    m_findButton->setObjectName(QStringLiteral("findReceivers"));
+    m_findButton->setAutoDefault(false);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->addButton(m_findButton, QDialogButtonBox::ActionRole);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_table, 1);
     layout->addWidget(m_advice);
@@ -85,6 +99,7 @@ PortsDialog::PortsDialog(std::shared_ptr<const SerialPortLister> lister, QString
     connect(m_mapButton, &QPushButton::clicked, this, &PortsDialog::mapSelectedPort);
     connect(m_unmapButton, &QPushButton::clicked, this, &PortsDialog::unmapSelectedPort);
     connect(m_watch, &QTimer::timeout, this, &PortsDialog::refresh);
+    connect(m_findButton, &QPushButton::clicked, this, &PortsDialog::findReceivers);
     m_ports = m_lister->ports();
     fillTable(QString());
 }
@@ -207,4 +222,32 @@ void PortsDialog::unmapSelectedPort()
     });
     fillTable(selectedDeviceName());
     Q_EMIT mappingChanged();
+}
+
+void PortsDialog::setFindHandlers(LogLine log, PortChoice choose)
+{
+    m_log = std::move(log);
+    m_choose = std::move(choose);
+}
+
+void PortsDialog::findReceivers()
+{
+    if (m_ports.isEmpty() || !m_findButton->isEnabled())
+        return;
+    m_findButton->setEnabled(false);
+    m_watch->stop(); // the table keeps its rows while the ports are asked
+    const QList<SerialPortDescription> ports = m_ports;
+    QList<FleetPort> targets;
+    for (const SerialPortDescription &port : ports)
+        targets.append(fleetPort(port, m_map));
+    const QList<FindResult> results
+        = findReceiversOn(targets, m_log ? m_log : LogLine([](const QString &) {}));
+    if (ports == m_ports) {
+        for (int row = 0; row < targets.size(); ++row)
+            showFindResult(*m_table, row, Receiver, targets.at(row), results.at(row), m_choose);
+        m_table->resizeColumnsToContents();
+    }
+    m_findButton->setEnabled(true);
+    if (isVisible())
+        m_watch->start();
 }

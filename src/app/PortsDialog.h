@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ReceiverFinding.h"
 #include "radio/PortMap.h"
 #include "radio/SerialPortList.h"
 
@@ -30,6 +31,11 @@ public:
     // Lists the ports again now, as the watch does once a second.
     void refresh();
 
+    // Where Find Receivers logs, and how a receiver found is chosen in the main window.
+    void setFindHandlers(LogLine log, PortChoice choose);
+    // The read command to every port listed, each marked by what came back.
+    void findReceivers();
+
 Q_SIGNALS:
     // [PORTS] in the settings file has changed; portMap() holds it.
     void mappingChanged();
@@ -56,5 +62,8 @@ private:
     QSpinBox *m_comNumber = nullptr;
     QPushButton *m_mapButton = nullptr;
     QPushButton *m_unmapButton = nullptr;
+    QPushButton *m_findButton = nullptr;
+    LogLine m_log;
+    PortChoice m_choose;
     QTimer *m_watch = nullptr;
 };

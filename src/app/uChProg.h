@@ -28,6 +28,8 @@ class PortChooser;
 class PortsDialog;
 class ReceiverLink;
 class SerialPortLister;
+class SeveralReceiversWindow;
+struct FleetPort;
 class TIniFile;
 class TransferIndicator;
 struct TransferView;
@@ -89,6 +91,7 @@ public Q_SLOTS:
     void SelectAll1Click();
     void ExportPdf1Click();
     void Print1Click();
+    void SeveralReceivers1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -127,6 +130,9 @@ private:
     // Also reads [PORTS], once, at start: the Ports dialog hands on its changes.
     void readSettings();
     void refreshPortChooser();
+    // Chooses a port found by Find Receivers in the chooser; a port no COM n opens yet is mapped
+    // to the first free one first.
+    void choosePort(const FleetPort &port);
     // The Verify and Stop commands, the progress shown in the status bar and the table's marks.
     void buildTransferCommands(QMenu *gps);
     void showTransferRunning(bool running);
@@ -164,6 +170,7 @@ private:
     std::shared_ptr<const SerialPortLister> m_portLister;
     PortMap m_portMap;
     QPointer<PortsDialog> m_portsDialog;
+    SeveralReceiversWindow *m_severalReceivers = nullptr;
 
     QSize m_frameExtra {0, 0}; // the frame size the window's geometry was last fitted to
     bool m_shown = false;

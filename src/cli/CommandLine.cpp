@@ -26,8 +26,9 @@ QString description()
         "  ports                         list the serial ports (--json for scripts)\n"
         "  download --port P [-o FILE] [--unchecked]\n"
         "                                read the plan and write it as a list file\n"
-        "  upload FILE --port P [--verify]\n"
-        "                                send the plan of a list file; --verify reads it back\n"
+        "  upload FILE --port P [--verify] [--report FILE]\n"
+        "                                send the plan of a list file; --verify reads it back;\n"
+        "                                --report writes a CSV line per receiver\n"
         "  verify FILE --port P          compare the receiver's plan with a list file\n"
         "  find [--port P ...] [--json]  send the read command to each port (every present\n"
         "                                port when none is given): which holds a receiver\n"
@@ -69,11 +70,14 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption log(QStringLiteral("log"),
                                  QStringLiteral("Write the log lines the window's Log tab shows."),
                                  QStringLiteral("FILE"));
+    const QCommandLineOption report(
+        QStringLiteral("report"),
+        QStringLiteral("upload: write a CSV report, a line per receiver."), QStringLiteral("FILE"));
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")},
                                    QStringLiteral("Print nothing but errors."));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("ports, find: print the list as JSON."));
-    parser.addOptions({port, output, verify, unchecked, log, quiet, json});
+    parser.addOptions({port, output, verify, unchecked, log, report, quiet, json});
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("ports, download, upload, verify or find."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
@@ -104,6 +108,7 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments)
     request.ports = parser.values(port);
     request.outputFile = parser.value(output);
     request.logFile = parser.value(log);
+    request.reportFile = parser.value(report);
     request.verifyAfter = parser.isSet(verify);
     request.acceptUnchecked = parser.isSet(unchecked);
     request.quiet = parser.isSet(quiet);
@@ -136,7 +141,9 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments)
          QStringLiteral("--json")},
         {(request.command == CliCommand::Ports || request.command == CliCommand::Find)
              && parser.isSet(log),
-         QStringLiteral("--log")}};
+         QStringLiteral("--log")},
+        {request.command != CliCommand::Upload && parser.isSet(report),
+         QStringLiteral("--report")}};
     for (const auto &[wrong, option] : misplaced) {
         if (wrong)
             return usageError(QStringLiteral("%1 does not take %2").arg(name, option));

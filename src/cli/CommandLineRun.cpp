@@ -5,9 +5,11 @@
 #include "cli/Console.h"
 #include "cli/FindCommand.h"
 #include "cli/OutputChecks.h"
+#include "cli/PortArgument.h"
 #include "cli/PortListing.h"
-#include "cli/PortTransfer.h"
 #include "cli/StopRequest.h"
+#include "radio/FleetReport.h"
+#include "radio/MultiReceiverRun.h"
 #include "radio/PortSettings.h"
 #include "radio/SerialPortList.h"
 #include "support/Errors.h"
@@ -15,12 +17,10 @@
 #include "support/SettingsLocation.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
-#include <QEventLoop>
 #include <QHash>
-#include <QThread>
 
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,6 +28,13 @@ namespace {
 constexpr int Succeeded = 0;
 constexpr int Failed = 1;
 constexpr int UsageError = 2;
+
+TransferKind transferKind(CliCommand command)
+{
+    return command == CliCommand::Download ? TransferKind::Download
+        : command == CliCommand::Upload    ? TransferKind::Upload
+                                           : TransferKind::Verify;
+}
 
 int listPorts(const CliRequest &request, const PortMap &map)
 {
@@ -55,43 +62,26 @@ std::optional<UploadPlan> readPlan(const QString &path)
 }
 
 // Runs every transfer on a thread of its own until all have ended; Ctrl+C stops them all.
-void runAtOnce(const std::vector<std::unique_ptr<PortTransfer>> &transfers, bool showProgress)
+void runAtOnce(MultiReceiverRun &run, const std::vector<PortArgument> &ports, bool showProgress)
 {
     std::optional<ProgressLine> progress;
-    if (showProgress)
-        progress.emplace(int(transfers.size()));
-    QEventLoop loop;
-    StopRequest stop;
-    QObject::connect(&stop, &StopRequest::requested, &loop, [&transfers] {
-        for (const auto &transfer : transfers)
-            transfer->stop();
-    });
-    std::vector<std::unique_ptr<QThread>> threads;
-    int running = int(transfers.size());
-    for (int index = 0; index < int(transfers.size()); ++index) {
-        PortTransfer *transfer = transfers[size_t(index)].get();
-        if (progress) {
-            const QString label = transfer->port().label();
-            QObject::connect(
-                transfer, &PortTransfer::progressed, &loop,
-                [&progress, index, label](int sent, int count) {
-                    progress->setPort(
-                        index,
-                        count > 0
-                            ? QStringLiteral("%1: channel %2 of %3").arg(label).arg(sent).arg(count)
-                            : label + QStringLiteral(": reading"));
-                });
-        }
-        threads.emplace_back(QThread::create([transfer] { transfer->run(); }));
-        QObject::connect(threads.back().get(), &QThread::finished, &loop, [&loop, &running] {
-            if (--running == 0)
-                loop.quit();
-        });
-        threads.back()->start();
+    if (showProgress) {
+        progress.emplace(run.count());
+        QObject::connect(
+            &run, &MultiReceiverRun::progressed, &run,
+            [&progress, &ports](int index, int sent, int count) {
+                const QString label = ports.at(size_t(index)).label();
+                progress->setPort(
+                    index,
+                    count > 0
+                        ? QStringLiteral("%1: channel %2 of %3").arg(label).arg(sent).arg(count)
+                        : label + QStringLiteral(": reading"));
+            });
     }
-    loop.exec();
-    for (const auto &thread : threads)
-        thread->wait();
+    StopRequest stop;
+    QObject::connect(&stop, &StopRequest::requested, &run, &MultiReceiverRun::stop);
+    run.start();
+    run.waitForAll();
 }
 
 // The log texts as the window's Log tab holds them and its Save Log writes them: one line per
@@ -109,14 +99,15 @@ QByteArray logLines(const QStringList &texts)
 
 // Replaces the log file as a whole once the run has ended, so a stopped or failed run still
 // leaves the earlier log or a complete new one; false when that failed, which has been said.
-bool writeLog(const QString &path, const std::vector<std::unique_ptr<PortTransfer>> &transfers)
+bool writeLog(const QString &path, const MultiReceiverRun &run,
+              const std::vector<PortArgument> &ports)
 {
     QByteArray bytes;
-    for (const auto &transfer : transfers) {
+    for (int index = 0; index < run.count(); ++index) {
         // Several receivers' logs one after the other, each under a line naming its port.
-        if (transfers.size() > 1)
-            bytes += logLines({QStringLiteral("----- %1 -----").arg(transfer->port().label())});
-        bytes += logLines(transfer->result().logTexts);
+        if (run.count() > 1)
+            bytes += logLines({portLogHead(ports.at(size_t(index)).label())});
+        bytes += logLines(run.transfer(index).result().logTexts);
     }
     try {
         writeOutputFile(path, bytes, QStringLiteral("log file"));
@@ -137,7 +128,8 @@ QString summary(const CliRequest &request, int succeeded, int count)
 
 // The downloaded plan, written as File > Save writes it; false when that failed, which has been
 // said.
-bool writeDownload(const CliRequest &request, const PortTransfer &transfer)
+bool writeDownload(const CliRequest &request, const PortTransfer &transfer,
+                   const PortArgument &port)
 {
     const ChannelTexts &texts = transfer.result().downloaded;
     if (request.outputFile.isEmpty()) {
@@ -157,7 +149,25 @@ bool writeDownload(const CliRequest &request, const PortTransfer &transfer)
     }
     if (!request.quiet)
         printOut(QStringLiteral("%1: plan read, written to %2.")
-                     .arg(transfer.port().label(), QDir::toNativeSeparators(request.outputFile)));
+                     .arg(port.label(), QDir::toNativeSeparators(request.outputFile)));
+    return true;
+}
+
+// The CSV report of the run; false when it could not be written, which has been said.
+bool writeReport(const CliRequest &request, const MultiReceiverRun &run,
+                 const std::vector<PortArgument> &ports, const UploadPlan &plan)
+{
+    QStringList labels;
+    for (const PortArgument &port : ports)
+        labels.append(port.label());
+    try {
+        saveFleetReport(request.reportFile,
+                        fleetReportLines(run, labels, SystemSerialPorts().ports(), request.listFile,
+                                         plan, QDateTime::currentDateTime()));
+    } catch (const QuorvelError &error) {
+        printError(error.message());
+        return false;
+    }
     return true;
 }
 } // namespace
@@ -229,23 +239,23 @@ int runCommandLine(const QStringList &arguments)
         return UsageError;
     }
 
-    std::vector<std::unique_ptr<PortTransfer>> transfers;
+    QList<ReceiverPort> receivers;
+    for (const PortArgument &port : ports)
+        receivers.append({port.device, port.comNumber});
+    MultiReceiverRun run(transferKind(request.command), receivers, *plan, request.verifyAfter,
+                         request.acceptUnchecked);
     // Listed once for the run, should a port not open, however many ports and channels fail.
-    const auto lister = std::make_shared<PortsListedOnce>(std::make_shared<SystemSerialPorts>());
-    for (const PortArgument &port : ports) {
-        transfers.push_back(std::make_unique<PortTransfer>(
-            request.command, port, *plan, request.verifyAfter, request.acceptUnchecked));
-        transfers.back()->setPortLister(lister);
-    }
-    runAtOnce(transfers, !request.quiet && errorIsTerminal());
+    run.setPortLister(std::make_shared<PortsListedOnce>(std::make_shared<SystemSerialPorts>()));
+    runAtOnce(run, ports, !request.quiet && errorIsTerminal());
 
     int exitStatus = Succeeded;
-    if (!request.logFile.isEmpty() && !writeLog(request.logFile, transfers))
+    if (!request.logFile.isEmpty() && !writeLog(request.logFile, run, ports))
         exitStatus = Failed;
     int succeeded = 0;
-    for (const auto &transfer : transfers) {
-        const PortResult &result = transfer->result();
-        const QString label = transfer->port().label();
+    for (int index = 0; index < run.count(); ++index) {
+        const PortTransfer &transfer = run.transfer(index);
+        const PortResult &result = transfer.result();
+        const QString label = ports.at(size_t(index)).label();
         if (!request.quiet) {
             for (const ChannelDifference &difference : result.differences)
                 printOut(label + QStringLiteral(": ") + difference.logLine);
@@ -258,7 +268,7 @@ int runCommandLine(const QStringList &arguments)
             continue;
         }
         if (request.command == CliCommand::Download) {
-            if (!writeDownload(request, *transfer))
+            if (!writeDownload(request, transfer, ports.at(size_t(index))))
                 exitStatus = Failed;
             continue;
         }
@@ -266,7 +276,9 @@ int runCommandLine(const QStringList &arguments)
         if (!request.quiet)
             printOut(label + QStringLiteral(": ") + result.text);
     }
-    if (transfers.size() > 1 && !request.quiet)
-        printOut(summary(request, succeeded, int(transfers.size())));
+    if (run.count() > 1 && !request.quiet)
+        printOut(summary(request, succeeded, run.count()));
+    if (!request.reportFile.isEmpty() && !writeReport(request, run, ports, *plan))
+        exitStatus = Failed;
     return exitStatus;
 }

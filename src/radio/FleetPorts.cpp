@@ -13,19 +13,24 @@ QString FleetPort::label() const
     return name == number ? number : QStringLiteral("%1 (%2)").arg(number, name);
 }
 
+FleetPort fleetPort(const SerialPortDescription &port, const PortMap &map)
+{
+    FleetPort entry;
+    entry.name = port.device;
+    entry.device = port.device;
+    entry.description = port.description;
+    entry.usbId = port.usbId;
+    entry.serialNumber = port.serialNumber;
+    entry.stablePath = port.stablePath;
+    entry.comNumbers = map.comNumbersOf(port);
+    return entry;
+}
+
 QList<FleetPort> fleetPorts(const QList<SerialPortDescription> &present, const PortMap &map)
 {
     QList<FleetPort> ports;
-    for (const SerialPortDescription &port : present) {
-        FleetPort entry;
-        entry.name = port.device;
-        entry.device = port.device;
-        entry.description = port.description;
-        entry.usbId = port.usbId;
-        entry.serialNumber = port.serialNumber;
-        entry.comNumbers = map.comNumbersOf(port);
-        ports.append(entry);
-    }
+    for (const SerialPortDescription &port : present)
+        ports.append(fleetPort(port, map));
 #ifndef Q_OS_WIN // Windows opens COMn itself: [PORTS] names no device there
     for (int comNumber = 1; comNumber <= ComPortCount; ++comNumber) {
         const QString mapped = map.mapped(comNumber);

@@ -14,6 +14,7 @@ struct FleetPort
     QString description;
     QString usbId;
     QString serialNumber;
+    QString stablePath; // its link under /dev/serial/by-id/, where it has one
     QList<int> comNumbers; // the COM n that open it, mapped or by default
 
     // The port number its log lines name: the first COM n that opens it, else COM 1, which the
@@ -22,6 +23,9 @@ struct FleetPort
     // How results, logs and the report name it: "COM3 (/dev/ttyUSB2)", "COM3", or the path alone.
     QString label() const;
 };
+
+// A port the system reports, with the COM n that open it.
+FleetPort fleetPort(const SerialPortDescription &port, const PortMap &map);
 
 // Every serial port the system reports, then every device [PORTS] maps to a COM n that is not
 // one of them (a pseudo-terminal, an adapter that is not plugged in).

@@ -2,6 +2,8 @@
 
 #include "channels/FrequencyCode.h"
 #include "channels/UploadPlan.h"
+#include "radio/MultiReceiverRun.h"
+#include "radio/SerialPortList.h"
 #include "support/OutputFile.h"
 
 #include <QDir>
@@ -35,6 +37,33 @@ ChannelTexts uploadedFrequencies(const UploadPlan &plan)
             texts[size_t(channel)] = codeToFrequency(*check.code).toFixed(4);
     }
     return texts;
+}
+
+QList<FleetReportLine> fleetReportLines(const MultiReceiverRun &run, const QStringList &labels,
+                                        const QList<SerialPortDescription> &present,
+                                        const QString &planFile, const UploadPlan &plan,
+                                        const QDateTime &time)
+{
+    QList<FleetReportLine> lines;
+    const ChannelTexts frequencies = uploadedFrequencies(plan);
+    for (int index = 0; index < run.count(); ++index) {
+        FleetReportLine line;
+        line.time = time;
+        line.port = labels.value(index);
+        const QString device = run.transfer(index).port().device;
+        for (const SerialPortDescription &port : present) {
+            if (port.isOpenedBy(device)) {
+                line.description = port.description;
+                line.serialNumber = port.serialNumber;
+                break;
+            }
+        }
+        line.planFile = planFile;
+        line.result = run.transfer(index).result().text;
+        line.frequencies = frequencies;
+        lines.append(line);
+    }
+    return lines;
 }
 
 QByteArray fleetReportCsv(const QList<FleetReportLine> &lines)

@@ -7,7 +7,9 @@
 #include <QList>
 #include <QString>
 
+class MultiReceiverRun;
 class UploadPlan;
+struct SerialPortDescription;
 
 // One receiver's line of the report after programming several receivers at once.
 struct FleetReportLine
@@ -24,6 +26,13 @@ struct FleetReportLine
 // The frequencies the receiver is given for `plan`: the 12.5 kHz step each code sent stands
 // for, with four decimals; empty for a channel that is not sent.
 ChannelTexts uploadedFrequencies(const UploadPlan &plan);
+
+// A line per port of a finished run of `plan`, at `time`. `labels` name the ports as the results
+// do; description and serial number are those of the present port that each device opens.
+QList<FleetReportLine> fleetReportLines(const MultiReceiverRun &run, const QStringList &labels,
+                                        const QList<SerialPortDescription> &present,
+                                        const QString &planFile, const UploadPlan &plan,
+                                        const QDateTime &time);
 
 // The report as CSV: UTF-8 with a byte order mark (so that spreadsheets take it as UTF-8), a
 // head line, one line per receiver, fields quoted where they hold a comma, quote or line end,

@@ -60,6 +60,15 @@ QByteArray receiverPlanFile()
     return list;
 }
 
+// The same as the report's 16 frequencies.
+QString receiverPlanFileFrequencies()
+{
+    QStringList texts;
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        texts << Decimal(4610250 + 250 * channel, -4).toFixed(4);
+    return texts.join(QLatin1Char(','));
+}
+
 // `arguments` split at blanks, {name} in each replaced by that placeholder's value.
 QStringList argumentList(const QString &arguments, const QMap<QString, QString> &values)
 {
@@ -105,6 +114,7 @@ private Q_SLOTS:
     void progressLineFitsTheTerminal();
     void outputsFollowLinksAndWriteIntoStreams();
     void refusedOrFailedRunsKeepWhatWasThere();
+    void reportHasALinePerReceiver();
 
 private:
     QString file(const char *name) const { return m_folder.filePath(QLatin1String(name)); }
@@ -301,6 +311,9 @@ void CommandLineTest::commandLines_data()
            "        \"mark\": \"receiver\",\n        \"port\": \"{receiver}\",\n"
            "        \"set\": 16,\n*"
         << "";
+    QTest::newRow("a report is for an upload")
+        << "verify {plan} --port 1 --report {missing}" << 2 << ""
+        << "quorvel-radio: verify does not take --report (see quorvel-radio --help)\n";
     QTest::newRow("find takes no --log")
         << "find --log {missing}" << 2 << ""
         << "quorvel-radio: find does not take --log (see quorvel-radio --help)\n";
@@ -647,6 +660,32 @@ void CommandLineTest::refusedOrFailedRunsKeepWhatWasThere()
     const QByteArray written = readFileBytes(log);
     QVERIFY2(written.contains(">>>>> ") && written.endsWith("\r\n"), written.constData());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList {QStringLiteral("run.log")});
+}
+
+void CommandLineTest::reportHasALinePerReceiver()
+{
+    const QString report = file("report.csv");
+    const CliRun run = runCli({QStringLiteral("upload"), file("plan.frq"), QStringLiteral("--port"),
+                               m_receiver.devicePath(), QStringLiteral("--port"),
+                               m_silent.devicePath(), QStringLiteral("--report"), report});
+    QCOMPARE(run.exitStatus, 1);
+    QFile csv(report);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines.at(0).startsWith(QStringLiteral("Date and time,Port,")));
+    const QString frequencies = receiverPlanFileFrequencies();
+    QVERIFY2(
+        lines.at(1).contains(QStringLiteral(",%1,,,%2,16 channels uploaded.,%3")
+                                 .arg(m_receiver.devicePath(),
+                                      QDir::toNativeSeparators(file("plan.frq")), frequencies)),
+        qPrintable(lines.at(1)));
+    QVERIFY2(lines.at(2).contains(QStringLiteral(",%1,,,").arg(m_silent.devicePath())),
+             qPrintable(lines.at(2)));
+    QVERIFY2(lines.at(2).endsWith(frequencies), qPrintable(lines.at(2)));
+    QVERIFY(!lines.at(2).contains(QStringLiteral("uploaded")));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

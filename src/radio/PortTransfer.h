@@ -2,8 +2,6 @@
 
 #include "channels/ChannelPlan.h"
 #include "channels/UploadPlan.h"
-#include "cli/CommandLine.h"
-#include "cli/PortArgument.h"
 #include "radio/PlanComparison.h"
 
 #include <QMutex>
@@ -16,6 +14,15 @@
 class ReceiverLink;
 class SerialPortLister;
 struct TransferOutcome;
+
+enum class TransferKind { Download, Upload, Verify };
+
+// The port a transfer opens, and the port number its log lines name.
+struct ReceiverPort
+{
+    QString device;
+    int comNumber = 1;
+};
 
 // What one receiver's transfer came to.
 struct PortResult
@@ -38,10 +45,10 @@ class PortTransfer : public QObject
 public:
     // `verifyAfter`: upload --verify. `acceptUnchecked`: download --unchecked, a reply without a
     // sound frame is taken as received.
-    PortTransfer(CliCommand command, PortArgument port, const UploadPlan &plan,
+    PortTransfer(TransferKind kind, ReceiverPort port, const UploadPlan &plan,
                  bool verifyAfter = false, bool acceptUnchecked = false);
 
-    const PortArgument &port() const { return m_port; }
+    const ReceiverPort &port() const { return m_port; }
     // Where the log of a port that does not open finds the ports present.
     void setPortLister(std::shared_ptr<const SerialPortLister> lister)
     {
@@ -63,8 +70,8 @@ private:
     QString stoppedText(const TransferOutcome &outcome) const;
     QString channelsDiffer() const;
 
-    const CliCommand m_command;
-    const PortArgument m_port;
+    const TransferKind m_kind;
+    const ReceiverPort m_port;
     const UploadPlan m_plan;
     const bool m_verifyAfter;
     const bool m_acceptUnchecked;

@@ -15,9 +15,9 @@ QString uploadedText(int sent)
 }
 } // namespace
 
-PortTransfer::PortTransfer(CliCommand command, PortArgument port, const UploadPlan &plan,
+PortTransfer::PortTransfer(TransferKind kind, ReceiverPort port, const UploadPlan &plan,
                            bool verifyAfter, bool acceptUnchecked)
-    : m_command(command)
+    : m_kind(kind)
     , m_port(std::move(port))
     , m_plan(plan)
     , m_verifyAfter(verifyAfter)
@@ -63,9 +63,9 @@ void PortTransfer::run()
     if (m_stopRequested) {
         outcome.stopped = true;
         outcome.count = m_plan.count();
-    } else if (m_command == CliCommand::Download)
+    } else if (m_kind == TransferKind::Download)
         outcome = runDownload(link, m_port.comNumber, view);
-    else if (m_command == CliCommand::Upload)
+    else if (m_kind == TransferKind::Upload)
         outcome = runUpload(link, m_port.comNumber, m_plan, view, m_verifyAfter);
     else
         outcome = runVerify(link, m_port.comNumber, m_plan, view);
@@ -99,8 +99,8 @@ void PortTransfer::describe(const TransferOutcome &outcome, const QString &portF
         result.text = stoppedText(outcome);
         return;
     }
-    switch (m_command) {
-    case CliCommand::Download:
+    switch (m_kind) {
+    case TransferKind::Download:
         if (!outcome.completed) {
             result.text = noPlan;
         } else if (outcome.unchecked.isEmpty()) {
@@ -120,15 +120,13 @@ void PortTransfer::describe(const TransferOutcome &outcome, const QString &portF
                               .arg(outcome.unchecked);
         }
         return;
-    case CliCommand::Verify:
+    case TransferKind::Verify:
         result.succeeded = outcome.differing == 0;
         result.text = !outcome.differing ? noPlan
             : *outcome.differing == 0    ? QStringLiteral("the receiver holds the plan.")
                                          : channelsDiffer();
         return;
-    case CliCommand::Upload:
-    case CliCommand::Ports:
-    case CliCommand::Find:
+    case TransferKind::Upload:
         break;
     }
     if (!outcome.completed) {
@@ -157,7 +155,7 @@ void PortTransfer::describe(const TransferOutcome &outcome, const QString &portF
 
 QString PortTransfer::stoppedText(const TransferOutcome &outcome) const
 {
-    if (m_command != CliCommand::Upload)
+    if (m_kind != TransferKind::Upload)
         return QStringLiteral("stopped.");
     if (outcome.verifyStopped)
         return (outcome.failed == 0

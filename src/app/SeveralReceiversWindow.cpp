@@ -1,0 +1,393 @@
+#include "SeveralReceiversWindow.h"
+
+#include "app/CommandGuard.h"
+#include "app/FileDialogs.h"
+#include "radio/FleetReport.h"
+#include "radio/MultiReceiverRun.h"
+#include "radio/PortTexts.h"
+#include "radio/SerialPortList.h"
+#include "support/IniFile.h"
+#include "support/uKnownFolders.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int WatchIntervalMs = 1000;
+const QString FleetSection = QStringLiteral("FLEET");
+
+enum Column { Port, Description, UsbId, SerialNumber, ComPort, Status };
+
+QString portKey(int number)
+{
+    return QStringLiteral("Port%1").arg(number);
+}
+
+// A port's own lines without the plan's notes, which the Log tab shows once before the run.
+QStringList withoutNotes(QStringList texts, const QStringList &notes)
+{
+    if (texts.mid(0, notes.size()) == notes)
+        texts.remove(0, notes.size());
+    return texts;
+}
+} // namespace
+
+SeveralReceiversWindow::SeveralReceiversWindow(SeveralReceiversHost host, QWidget *parent)
+    : QDialog(parent)
+    , m_host(std::move(host))
+    , m_table(new QTableWidget(this))
+    , m_summary(new QLabel(this))
+    , m_upload(new QPushButton(QStringLiteral("&Upload and Verify"), this))
+    , m_stop(new QPushButton(QStringLiteral("&Stop"), this))
+    , m_find(new QPushButton(QStringLiteral("&Find Receivers"), this))
+    , m_report(new QPushButton(QStringLiteral("Save &Report..."), this))
+    , m_watch(new QTimer(this))
+{
+    setObjectName(QStringLiteral("SeveralReceiversWindow"));
+    setWindowTitle(QStringLiteral("Program Several Receivers"));
+    m_table->setObjectName(QStringLiteral("receiverTable"));
+    m_table->setColumnCount(Status + 1);
+    m_table->setHorizontalHeaderLabels({QStringLiteral("Port"), QStringLiteral("Description"),
+                                        QStringLiteral("USB ID"), QStringLiteral("Serial number"),
+                                        QStringLiteral("COM port"), QStringLiteral("Status")});
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_summary->setObjectName(QStringLiteral("summary"));
+    m_summary->setTextFormat(Qt::PlainText);
+    m_upload->setObjectName(QStringLiteral("uploadAndVerify"));
+    m_stop->setObjectName(QStringLiteral("stop"));
+    m_find->setObjectName(QStringLiteral("findReceivers"));
+    m_report->setObjectName(QStringLiteral("saveReport"));
+    // Return in the table must not start a run.
+    m_upload->setAutoDefault(false);
+    m_find->setAutoDefault(false);
+    m_watch->setInterval(WatchIntervalMs);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_upload);
+    buttons->addWidget(m_stop);
+    buttons->addWidget(m_find);
+    buttons->addWidget(m_report);
+    buttons->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(m_summary);
+    layout->addLayout(buttons);
+    resize(820, 320);
+
+    connect(m_upload, &QPushButton::clicked, this, &SeveralReceiversWindow::uploadAndVerify);
+    connect(m_stop, &QPushButton::clicked, this, &SeveralReceiversWindow::stop);
+    connect(m_find, &QPushButton::clicked, this, &SeveralReceiversWindow::findReceivers);
+    connect(m_report, &QPushButton::clicked, this, &SeveralReceiversWindow::saveReport);
+    connect(m_watch, &QTimer::timeout, this, &SeveralReceiversWindow::refresh);
+    connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (item->column() != Port)
+            return;
+        if (item->checkState() == Qt::Checked)
+            m_checked.insert(item->text());
+        else
+            m_checked.remove(item->text());
+        enableButtons();
+    });
+    readCheckedPorts();
+    m_ports = fleetPorts(m_host.lister->ports(), m_host.portMap());
+    fillTable();
+}
+
+SeveralReceiversWindow::~SeveralReceiversWindow()
+{
+    // The transfers' threads are waited for as the run goes; they end at once when stopped.
+    if (m_run)
+        m_run->stop();
+}
+
+bool SeveralReceiversWindow::isRunning() const
+{
+    return m_run && m_run->isRunning();
+}
+
+void SeveralReceiversWindow::refresh()
+{
+    // The rows show a run's progress and results, and a search's marks, until the next one.
+    if (isRunning() || m_finding)
+        return;
+    const QList<FleetPort> ports = fleetPorts(m_host.lister->ports(), m_host.portMap());
+    const auto sameRows = [](const FleetPort &a, const FleetPort &b) {
+        return a.name == b.name && a.description == b.description && a.usbId == b.usbId
+            && a.serialNumber == b.serialNumber && a.comNumbers == b.comNumbers;
+    };
+    if (std::equal(ports.cbegin(), ports.cend(), m_ports.cbegin(), m_ports.cend(), sameRows))
+        return;
+    m_ports = ports;
+    fillTable();
+}
+
+void SeveralReceiversWindow::fillTable()
+{
+    const QSignalBlocker blocker(m_table);
+    m_table->clearContents();
+    m_table->setRowCount(int(m_ports.size()));
+    for (int row = 0; row < m_ports.size(); ++row) {
+        const FleetPort &port = m_ports.at(row);
+        const QStringList cells = {port.name,
+                                   port.description,
+                                   port.usbId,
+                                   port.serialNumber,
+                                   comNumbersText(port.comNumbers),
+                                   QString()};
+        for (int column = 0; column < cells.size(); ++column) {
+            auto *item = new QTableWidgetItem(cells.at(column));
+            item->setToolTip(cells.at(column));
+            if (column == Port) {
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(m_checked.contains(port.name) ? Qt::Checked : Qt::Unchecked);
+            }
+            m_table->setItem(row, column, item);
+        }
+    }
+    m_table->resizeColumnsToContents();
+    if (m_ports.isEmpty())
+        m_summary->setText(presentPortsText({}));
+    enableButtons();
+}
+
+QStringList SeveralReceiversWindow::checkedPorts() const
+{
+    QStringList names;
+    for (const FleetPort &port : m_ports) {
+        if (m_checked.contains(port.name))
+            names.append(port.name);
+    }
+    return names;
+}
+
+void SeveralReceiversWindow::setChecked(const QString &name, bool checked)
+{
+    const QList<QTableWidgetItem *> items = m_table->findItems(name, Qt::MatchExactly);
+    for (QTableWidgetItem *item : items) {
+        if (item->column() == Port)
+            item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void SeveralReceiversWindow::readCheckedPorts()
+{
+    const TIniFile ini(m_host.settingsFile);
+    for (int number = 1;; ++number) {
+        const QString name = ini.ReadString(FleetSection, portKey(number), QString()).trimmed();
+        if (name.isEmpty())
+            return;
+        m_checked.insert(name);
+    }
+}
+
+void SeveralReceiversWindow::writeCheckedPorts()
+{
+    TIniFile ini(m_host.settingsFile);
+    const QStringList names = checkedPorts();
+    for (int index = 0; index < names.size(); ++index)
+        ini.WriteString(FleetSection, portKey(index + 1), names.at(index));
+    // The keys of a longer list before are emptied: the list ends at the first empty one.
+    for (int number = int(names.size()) + 1;
+         !ini.ReadString(FleetSection, portKey(number), QString()).isEmpty(); ++number)
+        ini.WriteString(FleetSection, portKey(number), QString());
+}
+
+void SeveralReceiversWindow::setRowStatus(int row, const QString &text)
+{
+    m_table->removeCellWidget(row, Status);
+    QTableWidgetItem *item = m_table->item(row, Status);
+    item->setText(text);
+    item->setToolTip(text);
+}
+
+void SeveralReceiversWindow::enableButtons()
+{
+    const bool busy = isRunning() || m_finding;
+    m_upload->setEnabled(!busy && !checkedPorts().isEmpty());
+    m_stop->setEnabled(isRunning());
+    m_find->setEnabled(!busy && !m_ports.isEmpty());
+    m_report->setEnabled(!busy && m_run != nullptr);
+}
+
+void SeveralReceiversWindow::uploadAndVerify()
+{
+    if (isRunning() || m_finding)
+        return;
+    runCommand(this, [this] {
+        m_runPorts.clear();
+        m_runRows.clear();
+        for (int row = 0; row < m_ports.size(); ++row) {
+            if (m_checked.contains(m_ports.at(row).name)) {
+                m_runPorts.append(m_ports.at(row));
+                m_runRows.append(row);
+            }
+        }
+        if (m_runPorts.isEmpty())
+            return;
+        m_plan.emplace(m_host.planTexts());
+        if (m_plan->count() == 0) {
+            m_summary->setText(QStringLiteral(
+                "ERROR! No valid frequency in the table: nothing was uploaded to GPS!"));
+            return;
+        }
+        m_planFile = m_host.planFile();
+        writeCheckedPorts();
+        for (const QString &note : m_plan->notes())
+            m_host.log(note);
+
+        QList<ReceiverPort> receivers;
+        for (const FleetPort &port : m_runPorts)
+            receivers.append({port.device, port.logComNumber()});
+        m_run = std::make_unique<MultiReceiverRun>(TransferKind::Upload, receivers, *m_plan, true);
+        connect(m_run.get(), &MultiReceiverRun::progressed, this,
+                [this](int index, int sent, int count) {
+                    setRowStatus(m_runRows.at(index),
+                                 count > 0 ? QStringLiteral("channel %1 of %2").arg(sent).arg(count)
+                                           : QStringLiteral("verifying"));
+                });
+        connect(m_run.get(), &MultiReceiverRun::portFinished, this,
+                &SeveralReceiversWindow::showPortFinished);
+        connect(m_run.get(), &MultiReceiverRun::finished, this,
+                &SeveralReceiversWindow::showRunFinished);
+        for (int row = 0; row < m_ports.size(); ++row)
+            setRowStatus(row, m_runRows.contains(row) ? QStringLiteral("waiting") : QString());
+        m_summary->setText(QStringLiteral("Programming %1 receivers...").arg(m_runPorts.size()));
+        m_run->start();
+        enableButtons();
+    });
+}
+
+void SeveralReceiversWindow::showPortFinished(int index)
+{
+    const PortResult &result = m_run->transfer(index).result();
+    setRowStatus(m_runRows.at(index), result.text);
+    // The port's lines as one block, so that no other port's come between them.
+    m_host.log(portLogHead(m_runPorts.at(index).label()));
+    for (const QString &text : withoutNotes(result.logTexts, m_plan->notes()))
+        m_host.log(text);
+    m_host.log(m_runPorts.at(index).label() + QStringLiteral(": ") + result.text);
+}
+
+void SeveralReceiversWindow::showRunFinished()
+{
+    m_runTime = QDateTime::currentDateTime();
+    int succeeded = 0;
+    for (int index = 0; index < m_run->count(); ++index) {
+        if (m_run->transfer(index).result().succeeded)
+            ++succeeded;
+    }
+    m_summary->setText(QStringLiteral("%1 of %2 receivers programmed and verified.")
+                           .arg(succeeded)
+                           .arg(m_run->count()));
+    enableButtons();
+    Q_EMIT runFinished();
+    if (m_closeWhenDone)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void SeveralReceiversWindow::stop()
+{
+    if (isRunning())
+        m_run->stop();
+}
+
+void SeveralReceiversWindow::findReceivers()
+{
+    if (isRunning() || m_finding || m_ports.isEmpty())
+        return;
+    m_finding = true;
+    enableButtons();
+    m_summary->setText(QStringLiteral("Finding receivers..."));
+    const QList<FleetPort> ports = m_ports;
+    for (int row = 0; row < ports.size(); ++row)
+        setRowStatus(row, QStringLiteral("asking..."));
+    const QList<FindResult> results = findReceiversOn(ports, m_host.log);
+    int found = 0;
+    for (int row = 0; row < ports.size(); ++row) {
+        setRowStatus(row, QString());
+        showFindResult(*m_table, row, Status, ports.at(row), results.at(row), m_host.choosePort);
+        if (results.at(row).mark == FindMark::ReceiverAnswered)
+            ++found;
+    }
+    m_summary->setText(
+        QStringLiteral("%1 of %2 ports answered as a receiver.").arg(found).arg(ports.size()));
+    m_finding = false;
+    enableButtons();
+    if (m_closeWhenDone)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void SeveralReceiversWindow::saveReport()
+{
+    if (!m_run || isRunning())
+        return;
+    runCommand(this, [this] {
+        const QString path = askReportToSave(
+            this, GetMyDocumentsFolder() + QStringLiteral("QuorvelRadioReport.csv"));
+        if (path.isEmpty())
+            return;
+        QStringList labels;
+        for (const FleetPort &port : m_runPorts)
+            labels.append(port.label());
+        saveFleetReport(path,
+                        fleetReportLines(*m_run, labels, m_host.lister->ports(), m_planFile,
+                                         *m_plan, m_runTime));
+        m_summary->setText(QStringLiteral("Report saved to ") + path);
+    });
+}
+
+void SeveralReceiversWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_closeWhenDone = false;
+    m_watch->start();
+}
+
+void SeveralReceiversWindow::hideEvent(QHideEvent *event)
+{
+    m_watch->stop();
+    QDialog::hideEvent(event);
+}
+
+void SeveralReceiversWindow::reject()
+{
+    if (isRunning())
+        stop();
+    else if (m_finding)
+        m_closeWhenDone = true;
+    else
+        QDialog::reject();
+}
+
+void SeveralReceiversWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_finding) {
+        // Within the time limit the search ends by itself; the window closes then.
+        m_closeWhenDone = true;
+        event->ignore();
+        return;
+    }
+    if (isRunning()) {
+        event->ignore();
+        if (m_closeWhenDone
+            || QMessageBox::question(this, windowTitle(),
+                                     QStringLiteral("Transfers are running. Stop them and close "
+                                                    "the window?"))
+                != QMessageBox::Yes)
+            return;
+        m_closeWhenDone = true;
+        stop();
+        return;
+    }
+    QDialog::closeEvent(event);
+}

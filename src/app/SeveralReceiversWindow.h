@@ -1,0 +1,97 @@
+#pragma once
+
+#include "app/ReceiverFinding.h"
+#include "channels/ChannelPlan.h"
+#include "channels/UploadPlan.h"
+#include "radio/FleetPorts.h"
+#include "radio/PortMap.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QSet>
+
+#include <memory>
+#include <optional>
+
+class MultiReceiverRun;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+class SerialPortLister;
+
+// What the Program Several Receivers window needs of the main window.
+struct SeveralReceiversHost
+{
+    std::shared_ptr<const SerialPortLister> lister;
+    QString settingsFile; // [FLEET] keeps the ports last checked
+    std::function<PortMap()> portMap;
+    std::function<ChannelTexts()> planTexts; // the table, taken once per run
+    std::function<QString()> planFile; // the plan file last opened or saved; for the report
+    LogLine log; // the Log tab
+    PortChoice choosePort;
+};
+
+// GPS > Program Several Receivers...: every serial port and every device [PORTS] maps, each with
+// a check box; the table goes to every checked port at once, each read back to verify.
+class SeveralReceiversWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit SeveralReceiversWindow(SeveralReceiversHost host, QWidget *parent = nullptr);
+    ~SeveralReceiversWindow() override;
+
+    bool isRunning() const;
+    // Lists the ports again now, as the watch does once a second.
+    void refresh();
+
+    void uploadAndVerify();
+    void stop();
+    void findReceivers();
+    void saveReport();
+
+    // Devices whose box is checked, as the list names them.
+    QStringList checkedPorts() const;
+    void setChecked(const QString &name, bool checked);
+
+Q_SIGNALS:
+    // Every transfer of Upload and Verify has ended; the rows show the results.
+    void runFinished();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override; // Esc: stops the transfers first
+
+private:
+    void fillTable();
+    void readCheckedPorts();
+    void writeCheckedPorts();
+    void setRowStatus(int row, const QString &text);
+    void showPortFinished(int index);
+    void showRunFinished();
+    void enableButtons();
+
+    SeveralReceiversHost m_host;
+    QList<FleetPort> m_ports;
+    QSet<QString> m_checked;
+    QTableWidget *m_table = nullptr;
+    QLabel *m_summary = nullptr;
+    QPushButton *m_upload = nullptr;
+    QPushButton *m_stop = nullptr;
+    QPushButton *m_find = nullptr;
+    QPushButton *m_report = nullptr;
+    QTimer *m_watch = nullptr;
+    bool m_finding = false;
+    bool m_closeWhenDone = false;
+
+    // The run under way or last finished, with what its report needs.
+    std::unique_ptr<MultiReceiverRun> m_run;
+    QList<FleetPort> m_runPorts;
+    QList<int> m_runRows;
+    std::optional<UploadPlan> m_plan;
+    QString m_planFile;
+    QDateTime m_runTime;
+};
