@@ -78,6 +78,7 @@ private Q_SLOTS:
     void watchNoticesAdaptersOnlyWhileShown();
     void chooserShowsPresentPortsWhenOpened();
     void ctrlShiftPMapsAPortInTheWindow();
+    void findReceiversMarksTheDialogsPorts();
 
 private:
     QByteArray settingsContent() const;
@@ -273,6 +274,36 @@ void TestPorts::ctrlShiftPMapsAPortInTheWindow()
     QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_VERIFY(m_form->findChild<PortsDialog *>()
                 && m_form->findChild<PortsDialog *>()->isVisible());
+}
+
+void TestPorts::findReceiversMarksTheDialogsPorts()
+{
+    SimulatorProcess receiver;
+    QVERIFY(receiver.start({}));
+    m_ports->list = {simulatorPort(receiver.devicePath()), ftdiAdapter()};
+    auto dialog = openDialog();
+    QStringList log;
+    QList<FleetPort> chosen;
+    dialog->setFindHandlers([&log](const QString &text) { log << text; },
+                            [&chosen](const FleetPort &port) { chosen << port; });
+
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("findReceivers")),
+                      Qt::LeftButton);
+
+    const auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("portTable"));
+    const auto mark = [table](int row) {
+        return table->cellWidget(row, table->columnCount() - 1)->findChild<QLabel *>()->text();
+    };
+    QCOMPARE(mark(0), QStringLiteral("receiver answered (16 channels, 16 set)"));
+    QVERIFY2(mark(1).startsWith(QStringLiteral("could not be opened (")), qPrintable(mark(1)));
+    QCOMPARE(log.first(), QStringLiteral(">>>>> Find Receivers <<<<<"));
+    QVERIFY(log.contains(receiver.devicePath() + QStringLiteral(": ") + mark(0)));
+    const QList<QPushButton *> choose
+        = table->findChildren<QPushButton *>(QStringLiteral("choosePort"));
+    QCOMPARE(choose.size(), 1);
+    QTest::mouseClick(choose.first(), Qt::LeftButton);
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.first().device, receiver.devicePath());
 }
 
 QTEST_MAIN(TestPorts)

@@ -1,8 +1,11 @@
 #include "ReceiverFrames.h"
 #include "TestEnvironment.h"
 #include "channels/UploadPlan.h"
+#include "radio/FleetPorts.h"
 #include "radio/FleetReport.h"
+#include "radio/PortMap.h"
 #include "radio/ReceiverSearch.h"
+#include "radio/SerialPortList.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +35,7 @@ private Q_SLOTS:
     void reportCsv();
     void reportFrequenciesAreAsUploaded();
     void reportFileIsReplaced();
+    void fleetPortsArePresentThenMapped();
 };
 
 void ReceiverSearchTest::classify_data()
@@ -171,6 +175,41 @@ void ReceiverSearchTest::reportFileIsReplaced()
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), fleetReportCsv({line}));
+}
+
+void ReceiverSearchTest::fleetPortsArePresentThenMapped()
+{
+    SerialPortDescription adapter;
+    adapter.device = QStringLiteral("/dev/ttyUSB0");
+    adapter.description = QStringLiteral("FT232R USB UART");
+    adapter.serialNumber = QStringLiteral("A50285BI");
+    PortMap map;
+    map.setMapped(4, QStringLiteral("/dev/pts/7"));
+    map.setMapped(6, QStringLiteral("/dev/pts/7"));
+    map.setMapped(9, QStringLiteral("/dev/ttyUSB0")); // the adapter's row says so
+
+    const QList<FleetPort> ports = fleetPorts({adapter}, map);
+#ifdef Q_OS_WIN
+    QCOMPARE(ports.size(), 1);
+#else
+    QCOMPARE(ports.size(), 2);
+    QCOMPARE(ports.at(0).name, adapter.device);
+    QCOMPARE(ports.at(0).serialNumber, adapter.serialNumber);
+    QCOMPARE(ports.at(0).comNumbers, (QList<int> {1, 9}));
+    QCOMPARE(ports.at(0).label(), QStringLiteral("COM1 (/dev/ttyUSB0)"));
+    QCOMPARE(ports.at(1).name, QStringLiteral("/dev/pts/7"));
+    QCOMPARE(ports.at(1).comNumbers, (QList<int> {4, 6}));
+    QCOMPARE(ports.at(1).logComNumber(), 4);
+    QCOMPARE(ports.at(1).label(), QStringLiteral("COM4 (/dev/pts/7)"));
+#endif
+    FleetPort windowsPort;
+    windowsPort.name = QStringLiteral("COM3");
+    windowsPort.comNumbers = {3};
+    QCOMPARE(windowsPort.label(), QStringLiteral("COM3"));
+    FleetPort unnumbered;
+    unnumbered.name = QStringLiteral("/dev/ttyACM0");
+    QCOMPARE(unnumbered.label(), unnumbered.name);
+    QCOMPARE(unnumbered.logComNumber(), 1);
 }
 
 QTEST_GUILESS_MAIN(ReceiverSearchTest)
