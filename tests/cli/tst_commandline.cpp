@@ -211,7 +211,8 @@ void CommandLineTest::commandLines_data()
         << "download --port {noise}" << 1 << ""
         << "quorvel-radio: {noise}: the reply could not be checked (*";
     QTest::newRow("a reply that fails its check, taken unchecked")
-        << "download --port {noise} --unchecked" << 0 << "0 *"
+        // The plan is decoded from random bytes, so which channels it holds is left open.
+        << "download --port {noise} --unchecked" << 0 << "*"
         << "quorvel-radio: {noise}: the reply could not be checked (*";
     QTest::newRow("upload does not take --unchecked")
         << "upload {plan} --port {receiver} --unchecked" << 2 << ""
