@@ -16,9 +16,9 @@
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 # The serial ports the simulator broker hands out; the window test that chooses COM 1 is given
-# COM 1 and COM 2 instead (QUORVEL_BROKER_PORTS).
+# COM 1 and COM 2 instead, the several-receivers test COM 3 to COM 6 (QUORVEL_BROKER_PORTS).
 WINE_BROKER_PORTS=(COM{11..40})
-WINE_PORTS=(COM1 COM2 "${WINE_BROKER_PORTS[@]}")
+WINE_PORTS=(COM1 COM2 COM3 COM4 COM5 COM6 "${WINE_BROKER_PORTS[@]}")
 
 wine_environment() {
     export WINEPREFIX=$1
