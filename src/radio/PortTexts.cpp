@@ -61,3 +61,13 @@ QString comNumbersText(const QList<int> &numbers)
         texts.append(QStringLiteral("COM %1").arg(number));
     return texts.join(QStringLiteral(", "));
 }
+
+QString serialMouseAdvice(const QString &portName, const QString &mouseName)
+{
+    return QStringLiteral("Windows took the receiver on %1 for a serial mouse (\"%2\"), which "
+                          "now holds the port: in Device Manager, under Mice and other pointing "
+                          "devices, disable \"%2\" (do not uninstall it, or it comes back), and "
+                          "where the adapter's driver has a serial enumerator, turn it off in the "
+                          "port's Properties, Port Settings, Advanced.")
+        .arg(portName, mouseName);
+}

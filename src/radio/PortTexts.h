@@ -24,3 +24,8 @@ QString presentPortsText(const QList<SerialPortDescription> &present);
 
 // Why this user may not open `port` and what to do about it; empty when they may.
 QString accessAdvice(const SerialPortDescription &port);
+
+// What to do when Windows took the device on a port for a serial mouse (`mouseName`, as Device
+// Manager lists it): a receiver that talks as soon as it is plugged in looks like one, and the
+// mouse then holds the port.
+QString serialMouseAdvice(const QString &portName, const QString &mouseName);

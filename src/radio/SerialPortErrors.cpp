@@ -27,6 +27,8 @@ QString openFailureCause(SerialLine::SerialPortError error, const QString &devic
         return QStringLiteral("the port is in use by another program or access is denied (access "
                               "is usually denied because the user is not in the dialout group)");
 #endif
+    case SerialLine::UnsupportedOperationError:
+        return QStringLiteral("the driver of this port does not work as a serial port");
     default:
         return QStringLiteral("the system refused to open it");
     }

@@ -60,6 +60,10 @@ private:
     mutable std::optional<QList<SerialPortDescription>> m_ports;
 };
 
+// The name of the mouse that Windows made of the device on port `portName` (COM3), as Device
+// Manager lists it; empty when there is none (always, elsewhere).
+QString serialMouseOnPort(const QString &portName);
+
 // The link in `byIdFolder` that leads to `device`; empty when there is none.
 QString stableDevicePath(const QString &device,
                          const QString &byIdFolder = QStringLiteral("/dev/serial/by-id"));

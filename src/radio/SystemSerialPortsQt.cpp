@@ -31,3 +31,8 @@ QList<SerialPortDescription> SystemSerialPorts::ports() const
     }
     return ports;
 }
+
+QString serialMouseOnPort(const QString &)
+{
+    return QString(); // only Windows makes a mouse of a serial device
+}

@@ -16,13 +16,35 @@ int bottomOf(const QRect &rect)
     return rect.y() + rect.height();
 }
 
-QRect screenArea()
+// How much of a title bar must lie on a screen for the window to be grabbed and moved.
+constexpr int TitleBarGrip = 100;
+
+bool titleBarOnAScreen(const QRect &window, int titleBarHeight, const QList<QRect> &screenAreas)
+{
+    const QRect titleBar(window.x(), window.y(), window.width(), qMax(titleBarHeight, 1));
+    const int grip = qMin(TitleBarGrip, titleBar.width());
+    for (const QRect &area : screenAreas) {
+        const QRect shown = titleBar.intersected(area);
+        if (shown.height() == titleBar.height() && shown.width() >= grip)
+            return true;
+    }
+    return false;
+}
+
+QRect screenArea(const QWidget &form, const QRect &outer)
 {
     const QScreen *primary = QGuiApplication::primaryScreen();
     if (!primary)
         return QRect();
-    return QGuiApplication::screens().size() == 1 ? primary->availableGeometry()
-                                                  : primary->virtualGeometry();
+    QList<QRect> areas {primary->availableGeometry()};
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens) {
+        if (screen != primary)
+            areas.append(screen->availableGeometry());
+    }
+    const int titleBarHeight = form.geometry().y() - outer.y();
+    return windowArea(outer, titleBarHeight, form.minimumSize() + (outer.size() - form.size()),
+                      areas, primary->virtualGeometry());
 }
 } // namespace
 
@@ -43,17 +65,26 @@ QRect keepRectOnScreen(QRect window, const QRect &area, const QSize &minimumSize
     return window;
 }
 
+QRect windowArea(const QRect &window, int titleBarHeight, const QSize &minimumSize,
+                 const QList<QRect> &screenAreas, const QRect &virtualArea)
+{
+    if (screenAreas.size() <= 1)
+        return screenAreas.value(0);
+    const QRect kept = keepRectOnScreen(window, virtualArea, minimumSize);
+    return titleBarOnAScreen(kept, titleBarHeight, screenAreas) ? virtualArea : screenAreas.first();
+}
+
 void KeepFormOnScreen(QWidget &form)
 {
     if (form.isMinimized())
         form.setWindowState(form.windowState()
                             & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 
-    const QRect area = screenArea();
+    QRect outer = form.frameGeometry();
+    const QRect area = screenArea(form, outer);
     if (area.isEmpty())
         return;
 
-    QRect outer = form.frameGeometry();
     const QSize frame = outer.size() - form.size();
     const QRect sized = keepRectOnScreen(outer, area, form.minimumSize() + frame);
     if (sized.size() != outer.size()) {

@@ -1,5 +1,7 @@
 #include "FakeSerialPorts.h"
+#include "radio/LineSettings.h"
 #include "radio/PortMap.h"
+#include "radio/PortOpenRetry.h"
 #include "radio/PortTexts.h"
 #include "radio/SerialPortErrors.h"
 #include "radio/SerialPortList.h"
@@ -20,6 +22,8 @@ bool makeFile(const QString &path)
 }
 } // namespace
 
+Q_DECLARE_METATYPE(LineSettings)
+
 class SerialPortsTest : public QObject
 {
     Q_OBJECT
@@ -37,6 +41,11 @@ private Q_SLOTS:
     void adviceForAForbiddenPort();
     void staleLockFileIsNamed_data();
     void staleLockFileIsNamed();
+    void serialMouseAdvice();
+    void refusedOpenIsRetried_data();
+    void refusedOpenIsRetried();
+    void receiverLineSettings_data();
+    void receiverLineSettings();
     void systemListingRuns();
     void windowsDeviceIds_data();
     void windowsDeviceIds();
@@ -273,6 +282,100 @@ void SerialPortsTest::staleLockFileIsNamed()
         = staleLockFile(device, {folder.filePath(QStringLiteral("none")), folder.path()});
     QCOMPARE(found, named ? lock : QString());
 #endif
+}
+
+void SerialPortsTest::serialMouseAdvice()
+{
+    const QString advice
+        = ::serialMouseAdvice(QStringLiteral("COM4"), QStringLiteral("Microsoft Serial BallPoint"));
+    for (const char *part : {"COM4", "serial mouse", "Device Manager", "disable \"Microsoft Serial "
+                             "BallPoint\"", "serial enumerator"})
+        QVERIFY2(advice.contains(QLatin1String(part)), qPrintable(advice));
+}
+
+void SerialPortsTest::refusedOpenIsRetried_data()
+{
+    QTest::addColumn<unsigned long>("error");
+    QTest::addColumn<qint64>("sinceClose"); // negative: not closed by this process
+    QTest::addColumn<qint64>("sinceFirstTry");
+    QTest::addColumn<bool>("retried");
+    const unsigned long denied = OpenErrorAccessDenied;
+    const unsigned long semaphore = OpenErrorSemaphoreTimeout;
+    QTest::newRow("denied right after our close") << denied << qint64(25) << qint64(0) << true;
+    QTest::newRow("semaphore time-out right after our close")
+        << semaphore << qint64(25) << qint64(0) << true;
+    QTest::newRow("denied, still refused after half a second")
+        << denied << qint64(25) << qint64(500) << true;
+    QTest::newRow("denied, the last pause that ends within a second")
+        << denied << qint64(25) << qint64(950) << true;
+    QTest::newRow("denied for a second: reported") << denied << qint64(25) << qint64(951) << false;
+    QTest::newRow("denied, never closed here: another program holds it")
+        << denied << qint64(-1) << qint64(0) << false;
+    QTest::newRow("denied, closed here a second ago") << denied << qint64(1000) << qint64(0) << false;
+    QTest::newRow("denied, closed here just under a second ago")
+        << denied << qint64(999) << qint64(0) << true;
+    QTest::newRow("not found right after our close") << 2ul << qint64(25) << qint64(0) << false;
+    QTest::newRow("sharing violation right after our close")
+        << 32ul << qint64(25) << qint64(0) << false;
+}
+
+void SerialPortsTest::refusedOpenIsRetried()
+{
+    QFETCH(unsigned long, error);
+    QFETCH(qint64, sinceClose);
+    QFETCH(qint64, sinceFirstTry);
+    QFETCH(bool, retried);
+    QCOMPARE(retryRefusedOpen(error, sinceClose, sinceFirstTry), retried);
+}
+
+void SerialPortsTest::receiverLineSettings_data()
+{
+    QTest::addColumn<LineSettings>("reported");
+
+    LineSettings fresh; // all zero, the flow control characters too (USB CDC ports)
+    QTest::newRow("all zero") << fresh;
+    LineSettings usual;
+    usual.baudRate = 115200;
+    usual.byteSize = 7;
+    usual.parity = 2;
+    usual.stopBits = 2;
+    usual.xonChar = 0x11;
+    usual.xoffChar = 0x13;
+    usual.xonLimit = 2048;
+    usual.xoffLimit = 512;
+    usual.dtrControl = 2;
+    usual.rtsControl = 2;
+    QTest::newRow("another program's line, with handshakes") << usual;
+    LineSettings equal = usual;
+    equal.xonChar = equal.xoffChar = 0x13;
+    QTest::newRow("equal flow control characters") << equal;
+    LineSettings flowing = usual;
+    flowing.ctsFlow = flowing.dsrFlow = flowing.dsrSensitivity = true;
+    flowing.outXonXoff = flowing.inXonXoff = true;
+    flowing.parityCheck = flowing.replaceErrors = flowing.dropNulls = true;
+    flowing.abortOnError = true;
+    flowing.xonLimit = flowing.xoffLimit = 65535;
+    QTest::newRow("every flow control on, huge limits") << flowing;
+}
+
+void SerialPortsTest::receiverLineSettings()
+{
+    QFETCH(LineSettings, reported);
+    LineSettings expected;
+    expected.baudRate = 9600;
+    expected.byteSize = 8;
+    expected.binary = true;
+    expected.dtrControl = LineSettings::ControlEnabled;
+    expected.rtsControl = LineSettings::ControlEnabled;
+    expected.xonChar = 0x11;
+    expected.xoffChar = 0x13;
+    expected.xonLimit = 512;
+    expected.xoffLimit = 128;
+    const LineSettings line = ::receiverLineSettings(reported);
+    QVERIFY(line == expected);
+    QVERIFY(line.xonChar != line.xoffChar);
+    // The same settings again change nothing: the line is set once, whatever it was.
+    QVERIFY(::receiverLineSettings(line) == line);
 }
 
 void SerialPortsTest::systemListingRuns()

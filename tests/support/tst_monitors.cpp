@@ -12,6 +12,8 @@ class TestMonitors : public QObject
 private Q_SLOTS:
     void keepsRectOnScreen_data();
     void keepsRectOnScreen();
+    void windowReturnsOnAScreen_data();
+    void windowReturnsOnAScreen();
     void realWindowIsBroughtInside_data();
     void realWindowIsBroughtInside();
     void realWindowInsideIsNotTouched();
@@ -75,6 +77,57 @@ void TestMonitors::keepsRectOnScreen()
     QFETCH(QSize, minimum);
     QFETCH(QRect, expected);
     QCOMPARE(keepRectOnScreen(window, area, minimum), expected);
+}
+
+void TestMonitors::windowReturnsOnAScreen_data()
+{
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QList<QRect>>("screens"); // available areas, the primary screen's first
+    QTest::addColumn<QRect>("expected");
+
+    // A 1920 x 1200 screen at 100 % and a 3840 x 2160 one at 300 % on its right, 1280 x 720 in
+    // Qt's units, less their taskbars: the virtual desktop (0, 0, 3200, 1160) has a gap below the
+    // second screen.
+    const QRect primary(0, 0, 1920, 1160);
+    const QRect scaled(1920, 0, 1280, 680);
+    const QList<QRect> twoScalings {primary, scaled};
+    const QRect window(0, 0, 800, 435);
+
+    QTest::newRow("one screen: inside stays")
+        << window.translated(100, 100) << QList<QRect> {primary} << window.translated(100, 100);
+    QTest::newRow("one screen: outside comes into its area")
+        << window.translated(5000, 100) << QList<QRect> {primary} << window.translated(1120, 100);
+    QTest::newRow("two scalings: on the second screen stays")
+        << window.translated(2200, 50) << twoScalings << window.translated(2200, 50);
+    QTest::newRow("two scalings: across both screens stays")
+        << window.translated(1500, 100) << twoScalings << window.translated(1500, 100);
+    QTest::newRow("two scalings: title bar in the gap, to the primary screen")
+        << window.translated(2300, 1000) << twoScalings << window.translated(1120, 725);
+    QTest::newRow("two scalings: far below the gap, to the primary screen")
+        << window.translated(2400, 3000) << twoScalings << window.translated(1120, 725);
+    QTest::newRow("two scalings: title bar on the primary screen, body below the gap, stays")
+        << window.translated(1700, 600) << twoScalings << window.translated(1700, 600);
+    QTest::newRow("two scalings: too little of the title bar on the primary screen")
+        << window.translated(1850, 700) << twoScalings << window.translated(1120, 700);
+    QTest::newRow("screen left of the primary one: kept there")
+        << window.translated(-1500, 200) << QList<QRect> {primary, QRect(-1600, 0, 1600, 860)}
+        << window.translated(-1500, 200);
+    QTest::newRow("screen above the primary one, window above both: brought down onto it")
+        << window.translated(200, -1500) << QList<QRect> {primary, QRect(0, -1200, 1920, 1160)}
+        << window.translated(200, -1200);
+}
+
+void TestMonitors::windowReturnsOnAScreen()
+{
+    QFETCH(QRect, window);
+    QFETCH(QList<QRect>, screens);
+    QFETCH(QRect, expected);
+    QRect desktop;
+    for (const QRect &screen : screens)
+        desktop |= screen;
+    const int titleBarHeight = 30;
+    const QRect area = windowArea(window, titleBarHeight, mainWindowMinimum, screens, desktop);
+    QCOMPARE(keepRectOnScreen(window, area, mainWindowMinimum), expected);
 }
 
 void TestMonitors::realWindowIsBroughtInside_data()
