@@ -5,6 +5,7 @@
 #include "SimulatorProcess.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <algorithm>
@@ -17,19 +18,29 @@ constexpr int Channels = 16;
 constexpr double ByteTimeMs = 10.0 / 9600 * 1000; // 8N1: 10 bits a byte
 constexpr double UploadWireMs = Channels * (18 + 19) * ByteTimeMs + (Channels - 1) * 25.0;
 
-// The steady-clock time of the last reply in the simulator's timeline.
-qint64 lastReplyNs(const QString &timeline)
+struct TimelineSpan
+{
+    qint64 firstInNs = 0; // the first bytes the simulator received
+    qint64 lastOutNs = 0; // the last reply's last byte
+};
+
+// The span of the lines of the simulator's timeline from byte `offset` on.
+TimelineSpan timelineSpan(const QString &timeline, qint64 offset = 0)
 {
     QFile file(timeline);
-    qint64 last = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        return last;
+    TimelineSpan span;
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
+        return span;
     while (!file.atEnd()) {
         const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
-        if (fields.size() == 3 && fields.at(1) == "out")
-            last = fields.at(0).toLongLong();
+        if (fields.size() != 3)
+            continue;
+        if (fields.at(1) == "out")
+            span.lastOutNs = fields.at(0).toLongLong();
+        else if (fields.at(1) == "in" && span.firstInNs == 0)
+            span.firstInNs = fields.at(0).toLongLong();
     }
-    return last;
+    return span;
 }
 
 // Runs the processes at once and returns the wall time until the last has ended, in ms; a
@@ -95,7 +106,8 @@ void measureCommandLine(const BenchCounts &counts, const QString &workFolder, Be
         qint64 startNs = 0;
         wholes << runAtOnce({upload + ports.mid(0, 2)}, &startNs);
         // As the window's figure: to the last reply, before the last pause and the exit.
-        singles << (wholes.constLast() < 0 ? -1 : (lastReplyNs(timeline) - startNs) / 1e6);
+        singles << (wholes.constLast() < 0 ? -1
+                                           : (timelineSpan(timeline).lastOutNs - startNs) / 1e6);
         ones << runAtOnce({upload + QStringList {QStringLiteral("--verify")} + ports.mid(0, 2)});
         eights << runAtOnce({upload + QStringList {QStringLiteral("--verify")} + ports});
         // The other way to run them at once: one process per receiver.
@@ -123,5 +135,63 @@ void measureCommandLine(const BenchCounts &counts, const QString &workFolder, Be
                     .arg(median(eights), 0, 'f', 1)
                     .arg(median(eightProcesses), 0, 'f', 1)
                     .arg(median(eightProcesses) / median(ones), 0, 'f', 3)
+                    .arg(median(wholes), 0, 'f', 1));
+}
+
+void measureWindowsCommandLine(const BenchCounts &counts, const QString &workFolder,
+                               BenchReport &report)
+{
+    const QString cli = qEnvironmentVariable("QUORVEL_BENCH_WINDOWS_CLI");
+    if (cli.isEmpty())
+        return; // no Windows build here
+    const QString figure = QStringLiteral("quorvel-radio.exe upload of 16 channels under Wine, "
+                                          "first frame to last reply / (16 x 37 byte-times + "
+                                          "15 x 0.025 s) (median of %1)")
+                               .arg(counts.uploads);
+    constexpr double Goal = 1.05;
+    SimulatorProcess receiver;
+    const QString timeline = workFolder + QStringLiteral("/wine-timeline.txt");
+    if (!receiver.start({QStringLiteral("--baud-timing"), QStringLiteral("9600"),
+                         QStringLiteral("--timeline"), timeline})) {
+        report.addMissing(figure, Goal, QStringLiteral("the simulator did not start"));
+        return;
+    }
+    // The Wine prefix opens COM n through the link ports/comn (tools/windows/wine-env.sh); COM 40
+    // is the last one the tests' simulator broker hands out.
+    const QString link = qEnvironmentVariable("WINEPREFIX") + QStringLiteral("/ports/com40");
+    QFile::remove(link);
+    if (!QFile::link(receiver.devicePath(), link)) {
+        report.addMissing(figure, Goal, QStringLiteral("COM 40 of the Wine prefix cannot be set"));
+        return;
+    }
+    const QString plan = workFolder + QStringLiteral("/cli-plan.frq"); // measureCommandLine's
+    const QString windowsPlan = QStringLiteral("Z:") + QString(plan).replace(u'/', u'\\');
+    QList<double> spans, wholes;
+    for (int i = 0; i < counts.uploads; ++i) {
+        const qint64 offset = QFileInfo(timeline).size();
+        QProcess wine;
+        const qint64 startNs = steadyNs();
+        wine.start(qEnvironmentVariable("QUORVEL_BENCH_WINE_RUN"),
+                   {cli, QStringLiteral("upload"), windowsPlan, QStringLiteral("-q"),
+                    QStringLiteral("--port"), QStringLiteral("COM40")});
+        if (!wine.waitForFinished(120'000) || wine.exitStatus() != QProcess::NormalExit
+            || wine.exitCode() != 0) {
+            QFile::remove(link);
+            report.addMissing(figure, Goal,
+                              QStringLiteral("the upload failed: ")
+                                  + QString::fromLocal8Bit(wine.readAllStandardError()).trimmed());
+            return;
+        }
+        wholes << millisecondsSince(startNs);
+        const TimelineSpan span = timelineSpan(timeline, offset);
+        spans << (span.lastOutNs - span.firstInNs) / 1e6;
+    }
+    QFile::remove(link);
+    report.add(figure, median(spans) / UploadWireMs, Goal);
+    report.note(QStringLiteral("quorvel-radio.exe under Wine: %1 ms from the first frame to the "
+                               "last reply (wire and pauses %2 ms), %3 ms from starting Wine to "
+                               "its end")
+                    .arg(median(spans), 0, 'f', 1)
+                    .arg(UploadWireMs, 0, 'f', 1)
                     .arg(median(wholes), 0, 'f', 1));
 }

@@ -9,3 +9,9 @@ class BenchReport;
 // quorvel-radio against simulated receivers that keep the timing of a 9600-baud line: one
 // upload against its wire time, and several receivers at once against one.
 void measureCommandLine(const BenchCounts &counts, const QString &workFolder, BenchReport &report);
+
+// quorvel-radio.exe of the Windows build under Wine (bench/run names it when it is there), one
+// upload to a simulated receiver with the line's timing, from its first frame to the last reply:
+// what the Windows serial path adds, without Wine's start.
+void measureWindowsCommandLine(const BenchCounts &counts, const QString &workFolder,
+                               BenchReport &report);

@@ -44,6 +44,7 @@ int main(int argc, char *argv[])
         bench.run(report);
     }
     measureCommandLine(counts, home.path(), report);
+    measureWindowsCommandLine(counts, home.path(), report);
     measureStartup(QCoreApplication::applicationDirPath() + QStringLiteral("/bare-window"),
                    counts.startups, report);
     report.print();

@@ -37,7 +37,9 @@ QString description()
         "[PORTS] settings name for it. Give --port several times to program several\n"
         "receivers at once.\n"
         "Exit status: 0 success, 1 a receiver or port failed or a verify found differences,\n"
-        "2 a usage error or a list file that cannot be read.");
+        "2 a usage error or a list file that cannot be read.\n"
+        "On Windows the texts go to a console as they are, whatever its code page, and are\n"
+        "written in UTF-8 when redirected to a file or a pipe.");
 }
 
 ParsedCommandLine usageError(const QString &text)

@@ -1,5 +1,7 @@
 #include "Console.h"
 
+#include "support/ConsoleStreams.h"
+
 #include <cstdio>
 
 #ifdef Q_OS_WIN
@@ -13,11 +15,31 @@
 #endif
 
 namespace {
-void writeLine(std::FILE *stream, const QString &line)
+// Writes `text` to `stream` as it is: on a Windows console through its wide-character call,
+// elsewhere as bytes (UTF-8 on Windows, the system's encoding on Linux and macOS).
+void writeText(std::FILE *stream, const QString &text)
 {
-    const QByteArray bytes = (line + QLatin1Char('\n')).toLocal8Bit();
+#ifdef Q_OS_WIN
+    const HANDLE handle = GetStdHandle(stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (streamKind(GetFileType(handle) == FILE_TYPE_CHAR, GetConsoleMode(handle, &mode) != 0)
+        == StreamKind::Console) {
+        std::fflush(stream);
+        DWORD written = 0;
+        WriteConsoleW(handle, text.utf16(), DWORD(text.size()), &written, nullptr);
+        return;
+    }
+    const QByteArray bytes = text.toUtf8();
+#else
+    const QByteArray bytes = text.toLocal8Bit();
+#endif
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fflush(stream);
+}
+
+void writeLine(std::FILE *stream, const QString &line)
+{
+    writeText(stream, line + QLatin1Char('\n'));
 }
 
 ProgressLine *shownProgress = nullptr;
@@ -102,9 +124,7 @@ void ProgressLine::setPort(int index, const QString &text)
     // Blanks over what is left of a longer line before.
     line += QString(qMax(0, qMin(m_width, fits) - width), QLatin1Char(' '));
     m_width = width;
-    const QByteArray bytes = (QLatin1Char('\r') + line).toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
+    writeText(stderr, QLatin1Char('\r') + line);
     m_shown = true;
     shownProgress = this;
 }

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// The program's standard output and error: texts in the system's encoding, bytes as they are.
+// The program's standard output and error: texts as a Windows console shows them (UTF-8 when
+// redirected there; the system's encoding on Linux and macOS), bytes as they are.
 
 void printOut(const QString &line); // a line on standard output
 void printError(const QString &line); // a line on standard error, after "quorvel-radio: "

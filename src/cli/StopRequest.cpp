@@ -1,6 +1,8 @@
 #include "StopRequest.h"
 
 #ifdef Q_OS_WIN
+#include "support/ConsoleStreams.h"
+
 #include <qt_windows.h>
 #else
 #include <QSocketNotifier>
@@ -14,14 +16,29 @@ namespace {
 StopRequest *instance = nullptr;
 
 #ifdef Q_OS_WIN
+// The system ends the process about 5 s after it announced the end of the session.
+constexpr std::chrono::milliseconds ShutdownPatience(4000);
+
+// Never destroyed: the system's thread may still wait on it while the program ends.
+ShutdownWait &transfersEnded()
+{
+    static ShutdownWait *const wait = new ShutdownWait;
+    return *wait;
+}
+
 // Runs on a thread the system starts for it; a queued call is safe from any thread.
 BOOL WINAPI consoleControl(DWORD event)
 {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
+    const bool sessionEnds
+        = event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && !sessionEnds)
         return FALSE;
     if (StopRequest *request = instance)
         QMetaObject::invokeMethod(
             request, [request] { Q_EMIT request->requested(); }, Qt::QueuedConnection);
+    // The process ends when this returns: first let the transfers stop and close their ports.
+    if (sessionEnds)
+        transfersEnded().waitEnded(ShutdownPatience);
     return TRUE;
 }
 #else
@@ -41,6 +58,7 @@ StopRequest::StopRequest(QObject *parent)
 {
     instance = this;
 #ifdef Q_OS_WIN
+    transfersEnded().markRunning();
     SetConsoleCtrlHandler(consoleControl, TRUE);
 #else
     if (::pipe(signalPipe) != 0)
@@ -67,6 +85,7 @@ StopRequest::~StopRequest()
 {
 #ifdef Q_OS_WIN
     SetConsoleCtrlHandler(consoleControl, FALSE);
+    transfersEnded().markEnded();
 #else
     ::signal(SIGINT, SIG_DFL);
     ::signal(SIGTERM, SIG_DFL);

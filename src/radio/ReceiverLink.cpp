@@ -59,7 +59,8 @@ bool ReceiverLink::exchangeOnce(int COMPort, const QByteArray &frame, int replyL
     }
     // The port is open only within one command: close it on every way out, errors included.
     const auto closer = qScopeGuard([this] { COM.close(); });
-    // The last moment a stop can keep the frame off the line.
+    // The last moment a stop can keep the frame off the line; a stop during a slow open ends the
+    // transfer here, once the open has returned.
     if (isAborted())
         return false;
     const bool answered = m_exchange.GPS_SendCmd(frame, replyLength, reply, moreToCome);

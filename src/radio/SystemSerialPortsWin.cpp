@@ -5,18 +5,24 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 // setupapi.h needs the types that windows.h declares.
 // clang-format off
 #include <windows.h>
 #include <setupapi.h>
+#include <cfgmgr32.h>
 // clang-format on
 
 namespace {
 // The device class "Ports (COM & LPT)", under which Windows keeps its serial port devices.
 constexpr GUID PortsClass
     = {0x4d36e978, 0xe325, 0x11ce, {0xbf, 0xc1, 0x08, 0x00, 0x2b, 0xe1, 0x03, 0x18}};
+
+// The device class "Mice and other pointing devices".
+constexpr GUID MouseClass
+    = {0x4d36e96f, 0xe325, 0x11ce, {0xbf, 0xc1, 0x08, 0x00, 0x2b, 0xe1, 0x03, 0x18}};
 
 // Room for any name or identifier these lists hold, with its terminating zero.
 constexpr DWORD TextRoom = 512;
@@ -101,6 +107,31 @@ QString portNameOf(HDEVINFO devices, SP_DEVINFO_DATA &device)
     return name;
 }
 
+// The device node of the port named `portName`, among the present serial port devices.
+std::optional<DEVINST> portDeviceNode(const QString &portName)
+{
+    const HDEVINFO devices = SetupDiGetClassDevsW(&PortsClass, nullptr, nullptr, DIGCF_PRESENT);
+    if (devices == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::optional<DEVINST> node;
+    SP_DEVINFO_DATA device {};
+    device.cbSize = sizeof device;
+    for (DWORD index = 0; !node && SetupDiEnumDeviceInfo(devices, index, &device); ++index) {
+        if (portNameOf(devices, device).compare(portName, Qt::CaseInsensitive) == 0)
+            node = device.DevInst;
+    }
+    SetupDiDestroyDeviceInfoList(devices);
+    return node;
+}
+
+bool disabled(DEVINST node)
+{
+    ULONG status = 0;
+    ULONG problem = 0;
+    return CM_Get_DevNode_Status(&status, &problem, node, 0) == CR_SUCCESS
+        && (status & DN_HAS_PROBLEM) != 0 && problem == CM_PROB_DISABLED;
+}
+
 // What SetupAPI knows of the serial port devices present, by port name.
 QMap<QString, DeviceFacts> presentPortDevices()
 {
@@ -150,4 +181,33 @@ QList<SerialPortDescription> SystemSerialPorts::ports() const
         ports.append(port);
     }
     return ports;
+}
+
+QString serialMouseOnPort(const QString &portName)
+{
+    const std::optional<DEVINST> port = portDeviceNode(portName);
+    if (!port)
+        return QString();
+    const HDEVINFO devices = SetupDiGetClassDevsW(&MouseClass, nullptr, nullptr, DIGCF_PRESENT);
+    if (devices == INVALID_HANDLE_VALUE)
+        return QString();
+    QString mouse;
+    SP_DEVINFO_DATA device {};
+    device.cbSize = sizeof device;
+    // The serial enumerator makes the mouse a child of the port's device; a disabled one does
+    // not hold the port.
+    for (DWORD index = 0; mouse.isEmpty() && SetupDiEnumDeviceInfo(devices, index, &device);
+         ++index) {
+        DEVINST parent = 0;
+        if (CM_Get_Parent(&parent, device.DevInst, 0) != CR_SUCCESS || parent != *port
+            || disabled(device.DevInst))
+            continue;
+        mouse = deviceProperty(devices, device, SPDRP_FRIENDLYNAME);
+        if (mouse.isEmpty())
+            mouse = deviceProperty(devices, device, SPDRP_DEVICEDESC);
+        if (mouse.isEmpty())
+            mouse = QStringLiteral("serial mouse");
+    }
+    SetupDiDestroyDeviceInfoList(devices);
+    return mouse;
 }

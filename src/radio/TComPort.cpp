@@ -1,7 +1,9 @@
 #include "TComPort.h"
 
 #include "radio/PortMap.h"
+#include "radio/PortTexts.h"
 #include "radio/SerialPortErrors.h"
+#include "radio/SerialPortList.h"
 #include "support/Errors.h"
 
 #include <QDeadlineTimer>
@@ -74,10 +76,7 @@ bool TComPort::openSerialLine(const QString &device)
 {
     m_port.setPortName(device);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        m_failureReason = QStringLiteral("COM %1 (%2) could not be opened: %3 (%4).")
-                              .arg(QString::number(m_comNumber), device,
-                                   openFailureCause(m_port.error(), device), m_port.errorString());
-        m_port.clearError();
+        noteOpenFailure(device);
         return false;
     }
     m_line = &m_port;
@@ -88,8 +87,26 @@ bool TComPort::openSerialLine(const QString &device)
     // Bytes that waited for the port belong to no command of ours: a late reply to an earlier
     // command would be taken for the reply to the next one.
     m_port.clear(SerialLine::Input);
+    if (!m_port.isOpen()) {
+        noteOpenFailure(device);
+        return false;
+    }
     m_port.clearError();
-    return isOpen();
+    return true;
+}
+
+void TComPort::noteOpenFailure(const QString &device)
+{
+    m_failureReason = QStringLiteral("COM %1 (%2) could not be opened: %3 (%4).")
+                          .arg(QString::number(m_comNumber), device,
+                               openFailureCause(m_port.error(), device), m_port.errorString());
+    if (m_port.error() == SerialLine::PermissionError) {
+        const QString portName = QString(device).remove(QStringLiteral("\\\\.\\"));
+        const QString mouse = serialMouseOnPort(portName);
+        if (!mouse.isEmpty())
+            m_failureReason += QLatin1Char(' ') + serialMouseAdvice(portName, mouse);
+    }
+    m_port.clearError();
 }
 
 bool TComPort::openStandIn(const QString &device)

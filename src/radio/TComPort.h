@@ -62,6 +62,7 @@ Q_SIGNALS:
 private:
     bool openSerialLine(const QString &device);
     bool openStandIn(const QString &device);
+    void noteOpenFailure(const QString &device);
     void announceWaitingBytes();
     void handleError(SerialLine::SerialPortError error);
 

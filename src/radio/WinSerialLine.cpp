@@ -1,8 +1,17 @@
 #include "WinSerialLine.h"
 
+#include "radio/LineSettings.h"
+#include "radio/PortOpenRetry.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHash>
 #include <QWinEventNotifier>
 
 #include <algorithm>
+#include <memory>
+#include <thread>
 #include <utility>
 #include <windows.h>
 
@@ -10,6 +19,17 @@ namespace {
 // How long the pending one-byte read waits before it ends empty and is started again. Closing
 // cancels it, so this costs only an idle wake-up now and then.
 constexpr DWORD IdleReadMs = 1000;
+// A write may take this long plus WriteMsPerByte for each of its bytes (one takes about 1 ms at
+// 9600 baud) before the system ends it: a driver that stops taking bytes must not hold the
+// program for ever.
+constexpr DWORD WriteBaseMs = 1000;
+constexpr DWORD WriteMsPerByte = 2;
+// The most one write hands the system, so that its time limit stays short; the rest follows.
+constexpr qsizetype WriteChunk = 256;
+// How long close() waits for the system to let go of the cancelled I/O.
+constexpr qint64 CancelLimitMs = 3000;
+// How long an open may take before the event loop runs while it goes on.
+constexpr DWORD QuickOpenMs = 50;
 
 // The system's own text for an error code, without the full stop: callers put it in a sentence.
 QString systemMessage(DWORD code)
@@ -65,6 +85,99 @@ OVERLAPPED freshOperation(HANDLE event)
     operation.hEvent = event;
     return operation;
 }
+
+QString devicePath(const QString &portName)
+{
+    const QString prefix = QStringLiteral("\\\\.\\");
+    return portName.startsWith(prefix) ? portName : prefix + portName;
+}
+
+// When this process last closed each port, by its device path in capitals.
+QHash<QString, QElapsedTimer> &portClosings()
+{
+    static QHash<QString, QElapsedTimer> closings;
+    return closings;
+}
+
+qint64 msSinceClosedHere(const QString &path)
+{
+    const QElapsedTimer closed = portClosings().value(path.toUpper());
+    return closed.isValid() ? closed.elapsed() : -1;
+}
+
+struct OpenAttempt
+{
+    HANDLE port = INVALID_HANDLE_VALUE;
+    DWORD error = ERROR_SUCCESS;
+};
+
+// Runs on a thread of its own.
+OpenAttempt openRetrying(const std::wstring &path, qint64 sinceClosedHere)
+{
+    QElapsedTimer sinceFirstTry;
+    sinceFirstTry.start();
+    for (;;) {
+        const HANDLE port = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+        if (port != INVALID_HANDLE_VALUE)
+            return {port, ERROR_SUCCESS};
+        const DWORD error = GetLastError();
+        if (!retryRefusedOpen(error, sinceClosedHere, sinceFirstTry.elapsed()))
+            return {INVALID_HANDLE_VALUE, error};
+        Sleep(DWORD(ReopenPauseMs));
+    }
+}
+
+DCB toDcb(DCB line, const LineSettings &settings)
+{
+    line.BaudRate = settings.baudRate;
+    line.ByteSize = settings.byteSize;
+    line.Parity = settings.parity;
+    line.StopBits = settings.stopBits;
+    line.fBinary = settings.binary;
+    line.fParity = settings.parityCheck;
+    line.fOutxCtsFlow = settings.ctsFlow;
+    line.fOutxDsrFlow = settings.dsrFlow;
+    line.fDtrControl = settings.dtrControl;
+    line.fDsrSensitivity = settings.dsrSensitivity;
+    line.fOutX = settings.outXonXoff;
+    line.fInX = settings.inXonXoff;
+    line.fErrorChar = settings.replaceErrors;
+    line.fNull = settings.dropNulls;
+    line.fRtsControl = settings.rtsControl;
+    line.fAbortOnError = settings.abortOnError;
+    line.XonChar = settings.xonChar;
+    line.XoffChar = settings.xoffChar;
+    line.XonLim = settings.xonLimit;
+    line.XoffLim = settings.xoffLimit;
+    return line;
+}
+
+LineSettings fromDcb(const DCB &line)
+{
+    LineSettings settings;
+    settings.baudRate = line.BaudRate;
+    settings.byteSize = line.ByteSize;
+    settings.parity = line.Parity;
+    settings.stopBits = line.StopBits;
+    settings.binary = line.fBinary;
+    settings.parityCheck = line.fParity;
+    settings.ctsFlow = line.fOutxCtsFlow;
+    settings.dsrFlow = line.fOutxDsrFlow;
+    settings.dtrControl = quint8(line.fDtrControl);
+    settings.dsrSensitivity = line.fDsrSensitivity;
+    settings.outXonXoff = line.fOutX;
+    settings.inXonXoff = line.fInX;
+    settings.replaceErrors = line.fErrorChar;
+    settings.dropNulls = line.fNull;
+    settings.rtsControl = quint8(line.fRtsControl);
+    settings.abortOnError = line.fAbortOnError;
+    settings.xonChar = line.XonChar;
+    settings.xoffChar = line.XoffChar;
+    settings.xonLimit = line.XonLim;
+    settings.xoffLimit = line.XoffLim;
+    return settings;
+}
 } // namespace
 
 struct WinSerialLine::Io
@@ -76,8 +189,10 @@ struct WinSerialLine::Io
     OVERLAPPED read {};
     OVERLAPPED write {};
     char byte = 0; // what the pending one-byte read fills
-    bool reading = false;
-    bool writing = false;
+    QByteArray writing; // handed to the system, which reads it until the write ends
+    bool readPending = false;
+    bool writePending = false;
+    bool stuck = false; // the system held on to a cancelled operation past the limit
 
     ~Io()
     {
@@ -85,15 +200,31 @@ struct WinSerialLine::Io
         CloseHandle(writeEvent);
     }
 
-    // Ends an operation that may still be pending and waits until the system lets go of it.
-    void cancel(OVERLAPPED &operation, bool &pending)
+    // Ends an operation that may still be pending and waits until the system lets go of it, or
+    // until the deadline; false when it still holds it then.
+    bool cancel(OVERLAPPED &operation, bool &pending, const QDeadlineTimer &deadline)
     {
         if (!pending)
-            return;
+            return true;
+        if (stuck)
+            return false;
         CancelIoEx(port, &operation);
+        if (WaitForSingleObject(operation.hEvent, DWORD(deadline.remainingTime()))
+            != WAIT_OBJECT_0) {
+            stuck = true;
+            return false;
+        }
         DWORD ignored = 0;
-        GetOverlappedResult(port, &operation, &ignored, TRUE);
+        GetOverlappedResult(port, &operation, &ignored, FALSE);
         pending = false;
+        return true;
+    }
+
+    bool cancelAll()
+    {
+        const QDeadlineTimer deadline(CancelLimitMs);
+        const bool readEnded = cancel(read, readPending, deadline);
+        return cancel(write, writePending, deadline) && readEnded;
     }
 };
 
@@ -121,28 +252,54 @@ bool WinSerialLine::open(OpenMode mode)
         return false;
     }
     m_hungUp = false;
-    const QString path = m_portName.startsWith(QStringLiteral("\\\\.\\"))
-        ? m_portName
-        : QStringLiteral("\\\\.\\") + m_portName;
-    m_io->port
-        = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ | GENERIC_WRITE,
-                      0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
-    if (m_io->port == INVALID_HANDLE_VALUE) {
-        const DWORD code = GetLastError();
+    unsigned long code = ERROR_SUCCESS;
+    if (!openInBackground(devicePath(m_portName), code)) {
         fail(openError(code), code);
         return false;
     }
     if (!configureLine()) {
-        const DWORD code = GetLastError();
-        CloseHandle(m_io->port);
-        m_io->port = INVALID_HANDLE_VALUE;
-        // Wine opens a port whose device is gone and then refuses its first serial request so.
-        fail(code == ERROR_INVALID_FUNCTION ? DeviceNotFoundError : OpenError, code);
+        code = GetLastError();
+        closePort();
+        // A driver that refuses the serial requests is no serial port driver (Wine refuses them
+        // so for a port whose device is gone).
+        fail(code == ERROR_INVALID_FUNCTION ? UnsupportedOperationError : OpenError, code);
         return false;
     }
     QIODevice::open(mode | Unbuffered);
-    startRead();
+    code = startRead();
+    if (code != ERROR_SUCCESS) {
+        close();
+        fail(ReadError, code);
+        return false;
+    }
     return true;
+}
+
+bool WinSerialLine::openInBackground(const QString &path, unsigned long &systemError)
+{
+    // The thread is always waited for; it shares only the attempt and the event.
+    auto attempt = std::make_shared<OpenAttempt>();
+    const HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!done) {
+        systemError = GetLastError();
+        return false;
+    }
+    std::thread opener(
+        [attempt, done, wide = path.toStdWString(), sinceClosed = msSinceClosedHere(path)] {
+            *attempt = openRetrying(wide, sinceClosed);
+            SetEvent(done);
+        });
+    if (WaitForSingleObject(done, QuickOpenMs) != WAIT_OBJECT_0) {
+        QEventLoop loop;
+        QWinEventNotifier opened(done);
+        connect(&opened, &QWinEventNotifier::activated, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    opener.join();
+    CloseHandle(done);
+    m_io->port = attempt->port;
+    systemError = attempt->error;
+    return m_io->port != INVALID_HANDLE_VALUE;
 }
 
 bool WinSerialLine::configureLine()
@@ -151,46 +308,45 @@ bool WinSerialLine::configureLine()
     line.DCBlength = sizeof line;
     if (!GetCommState(m_io->port, &line))
         return false;
-    line.BaudRate = CBR_9600;
-    line.ByteSize = 8;
-    line.Parity = NOPARITY;
-    line.StopBits = ONESTOPBIT;
-    line.fBinary = TRUE;
-    line.fParity = FALSE;
-    line.fOutxCtsFlow = FALSE;
-    line.fOutxDsrFlow = FALSE;
-    line.fDtrControl = DTR_CONTROL_ENABLE;
-    line.fDsrSensitivity = FALSE;
-    line.fOutX = FALSE;
-    line.fInX = FALSE;
-    line.fErrorChar = FALSE;
-    line.fNull = FALSE;
-    line.fRtsControl = RTS_CONTROL_ENABLE;
-    // A line error must not stop the reads until it is cleared: the reply is checked anyway.
-    line.fAbortOnError = FALSE;
+    line = toDcb(line, receiverLineSettings(fromDcb(line)));
     if (!SetCommState(m_io->port, &line))
         return false;
     // Plain total time-outs: a read ends when its bytes are in or after the time. Windows' idiom
     // for "return what is there at once" never ends under Wine.
     COMMTIMEOUTS timeouts {};
     timeouts.ReadTotalTimeoutConstant = IdleReadMs;
+    timeouts.WriteTotalTimeoutConstant = WriteBaseMs;
+    timeouts.WriteTotalTimeoutMultiplier = WriteMsPerByte;
     return SetCommTimeouts(m_io->port, &timeouts);
 }
 
 void WinSerialLine::close()
 {
-    if (m_io->port != INVALID_HANDLE_VALUE) {
-        m_readNotifier->setEnabled(false);
-        m_writeNotifier->setEnabled(false);
-        m_io->cancel(m_io->read, m_io->reading);
-        m_io->cancel(m_io->write, m_io->writing);
-        CloseHandle(m_io->port);
-        m_io->port = INVALID_HANDLE_VALUE;
-    }
+    if (m_io->port != INVALID_HANDLE_VALUE)
+        closePort();
     m_received.clear();
-    m_writing.clear();
     m_toWrite.clear();
     QIODevice::close();
+}
+
+void WinSerialLine::closePort()
+{
+    m_readNotifier->setEnabled(false);
+    m_writeNotifier->setEnabled(false);
+    const bool released = m_io->cancelAll();
+    CloseHandle(m_io->port);
+    m_io->port = INVALID_HANDLE_VALUE;
+    portClosings()[devicePath(m_portName).toUpper()].start();
+    if (released) {
+        m_io->writing.clear();
+        return;
+    }
+    // A driver that neither ends nor cancels an operation may still write into its structure,
+    // buffer and event: they stay alive, and the next open gets new ones.
+    [[maybe_unused]] const Io *const abandoned = m_io.release();
+    m_io = std::make_unique<Io>();
+    m_readNotifier->setHandle(m_io->readEvent);
+    m_writeNotifier->setHandle(m_io->writeEvent);
 }
 
 qint64 WinSerialLine::bytesAvailable() const
@@ -200,12 +356,12 @@ qint64 WinSerialLine::bytesAvailable() const
 
 qint64 WinSerialLine::bytesToWrite() const
 {
-    return m_writing.size() + m_toWrite.size();
+    return m_io->writing.size() + m_toWrite.size();
 }
 
 bool WinSerialLine::waitForBytesWritten(int msecs)
 {
-    if (!m_io->writing)
+    if (!m_io->writePending)
         return false;
     const DWORD patience = msecs < 0 ? INFINITE : DWORD(msecs);
     if (WaitForSingleObject(m_io->writeEvent, patience) != WAIT_OBJECT_0)
@@ -239,11 +395,20 @@ bool WinSerialLine::clear(Direction direction)
     if (!isOpen())
         return false;
     // The pending read may hold a byte already; it goes with the rest.
-    m_io->cancel(m_io->read, m_io->reading);
+    m_readNotifier->setEnabled(false);
+    if (!m_io->cancel(m_io->read, m_io->readPending, QDeadlineTimer(CancelLimitMs))) {
+        close();
+        fail(ReadError, ERROR_TIMEOUT);
+        return false;
+    }
     const bool purged = PurgeComm(m_io->port, PURGE_RXABORT | PURGE_RXCLEAR);
     const DWORD code = GetLastError();
     m_received.clear();
-    startRead();
+    if (const DWORD readCode = startRead(); readCode != ERROR_SUCCESS) {
+        close();
+        fail(ReadError, readCode);
+        return false;
+    }
     if (!purged)
         fail(UnsupportedOperationError, code);
     return purged;
@@ -260,30 +425,34 @@ qint64 WinSerialLine::readData(char *data, qint64 maxSize)
 qint64 WinSerialLine::writeData(const char *data, qint64 size)
 {
     m_toWrite.append(data, size);
-    if (!m_io->writing && !startWrite())
+    if (!m_io->writePending && !startWrite())
         return -1;
     return size;
 }
 
-void WinSerialLine::startRead()
+unsigned long WinSerialLine::startRead()
 {
     m_io->read = freshOperation(m_io->readEvent);
-    if (!ReadFile(m_io->port, &m_io->byte, 1, nullptr, &m_io->read)
-        && GetLastError() != ERROR_IO_PENDING) {
-        fail(ReadError, GetLastError());
-        return;
+    if (!ReadFile(m_io->port, &m_io->byte, 1, nullptr, &m_io->read)) {
+        const DWORD code = GetLastError();
+        if (code != ERROR_IO_PENDING) {
+            // Nothing is pending: a notifier left on would spin on the event of the last read.
+            m_readNotifier->setEnabled(false);
+            return code;
+        }
     }
     // Done at once or later, the event is set when it is done: the notifier takes it from there.
-    m_io->reading = true;
+    m_io->readPending = true;
     m_readNotifier->setEnabled(true);
+    return ERROR_SUCCESS;
 }
 
 void WinSerialLine::readSignalled()
 {
     // The event may be seen again after the read it belonged to was dealt with.
-    if (!m_io->reading || !HasOverlappedIoCompleted(&m_io->read))
+    if (!m_io->readPending || !HasOverlappedIoCompleted(&m_io->read))
         return;
-    m_io->reading = false;
+    m_io->readPending = false;
     DWORD count = 0;
     if (!GetOverlappedResult(m_io->port, &m_io->read, &count, FALSE)) {
         const DWORD code = GetLastError();
@@ -300,7 +469,10 @@ void WinSerialLine::readSignalled()
         if (!takeQueuedBytes())
             return;
     }
-    startRead();
+    if (const DWORD code = startRead(); code != ERROR_SUCCESS) {
+        fail(ReadError, code);
+        return;
+    }
     if (count == 1)
         Q_EMIT readyRead();
 }
@@ -310,8 +482,9 @@ bool WinSerialLine::takeQueuedBytes()
     DWORD lineErrors = 0;
     COMSTAT status {};
     if (!ClearCommError(m_io->port, &lineErrors, &status)) {
+        const DWORD code = GetLastError();
         m_readNotifier->setEnabled(false);
-        fail(ReadError, GetLastError());
+        fail(ReadError, code);
         return false;
     }
     if (status.cbInQue == 0)
@@ -323,9 +496,10 @@ bool WinSerialLine::takeQueuedBytes()
     const bool done = (ReadFile(m_io->port, queued.data(), status.cbInQue, nullptr, &m_io->read)
                        || GetLastError() == ERROR_IO_PENDING)
         && GetOverlappedResult(m_io->port, &m_io->read, &count, TRUE);
-    if (!done && GetLastError() != ERROR_TIMEOUT) {
+    const DWORD code = done ? ERROR_SUCCESS : GetLastError();
+    if (!done && code != ERROR_TIMEOUT) {
         m_readNotifier->setEnabled(false);
-        fail(ReadError, GetLastError());
+        fail(ReadError, code);
         return false;
     }
     m_received.append(queued.constData(), qsizetype(count));
@@ -334,24 +508,25 @@ bool WinSerialLine::takeQueuedBytes()
 
 bool WinSerialLine::startWrite()
 {
-    m_writing = std::exchange(m_toWrite, QByteArray());
+    m_io->writing = m_toWrite.left(WriteChunk);
+    m_toWrite.remove(0, m_io->writing.size());
     m_io->write = freshOperation(m_io->writeEvent);
-    if (!WriteFile(m_io->port, m_writing.constData(), DWORD(m_writing.size()), nullptr,
+    if (!WriteFile(m_io->port, m_io->writing.constData(), DWORD(m_io->writing.size()), nullptr,
                    &m_io->write)
         && GetLastError() != ERROR_IO_PENDING) {
         const DWORD code = GetLastError();
-        m_writing.clear();
+        m_io->writing.clear();
         fail(WriteError, code);
         return false;
     }
-    m_io->writing = true;
+    m_io->writePending = true;
     m_writeNotifier->setEnabled(true);
     return true;
 }
 
 void WinSerialLine::writeSignalled()
 {
-    if (m_io->writing && HasOverlappedIoCompleted(&m_io->write))
+    if (m_io->writePending && HasOverlappedIoCompleted(&m_io->write))
         finishWrite();
 }
 
@@ -360,16 +535,18 @@ bool WinSerialLine::finishWrite()
     DWORD count = 0;
     const bool written = GetOverlappedResult(m_io->port, &m_io->write, &count, FALSE);
     const DWORD code = GetLastError();
-    m_io->writing = false;
+    m_io->writePending = false;
     m_writeNotifier->setEnabled(false);
-    if (!written) {
-        m_writing.clear();
-        fail(WriteError, code);
+    // A write that ends with nothing written timed out (Windows reports that as success): the
+    // line takes no bytes, and trying again would go on for ever.
+    if (!written || (count == 0 && !m_io->writing.isEmpty())) {
+        m_io->writing.clear();
+        fail(WriteError, written ? DWORD(ERROR_TIMEOUT) : code);
         return false;
     }
     // Whatever the system did not take goes out first with the next write.
-    m_toWrite.prepend(m_writing.mid(qsizetype(count)));
-    m_writing.clear();
+    m_toWrite.prepend(m_io->writing.mid(qsizetype(count)));
+    m_io->writing.clear();
     Q_EMIT bytesWritten(qint64(count));
     return m_toWrite.isEmpty() || startWrite();
 }

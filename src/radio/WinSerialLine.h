@@ -42,8 +42,10 @@ public:
     // COMn, or a device path of the form \\.\name.
     void setPortName(const QString &name) { m_portName = name; }
 
+    // Runs the event loop while the system takes its time: a Bluetooth port may take seconds to
+    // open. A refusal right after this process closed the same port is tried again briefly.
     bool open(OpenMode mode) override;
-    // Cancels the pending read and any write in progress and waits for both to end.
+    // Cancels the pending read and any write in progress and waits a while for both to end.
     void close() override;
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;
@@ -72,8 +74,11 @@ protected:
 private:
     struct Io;
 
+    bool openInBackground(const QString &path, unsigned long &systemError);
     bool configureLine();
-    void startRead();
+    void closePort();
+    // Starts the pending one-byte read; the system's error code when that fails, else 0.
+    unsigned long startRead();
     void readSignalled();
     bool takeQueuedBytes();
     bool startWrite();
@@ -87,7 +92,6 @@ private:
     QWinEventNotifier *m_writeNotifier;
     QString m_portName;
     QByteArray m_received;
-    QByteArray m_writing; // handed to the system, which reads it until the write ends
     QByteArray m_toWrite; // waits for the write in progress to end
     SerialPortError m_error = NoError;
     bool m_hungUp = false;

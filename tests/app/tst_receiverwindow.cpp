@@ -479,7 +479,14 @@ void TestReceiverWindow::portThatDoesNotOpenIsNamedInLog_data()
     QTest::addColumn<bool>("inUse");
     QTest::addColumn<QString>("why");
 
+#ifdef Q_OS_WIN
+    // Wine opens a COM port whose link leads nowhere, then refuses every serial request on it, as
+    // Windows does for a port whose driver is no serial port driver.
+    QTest::newRow("missing device")
+        << false << "the driver of this port does not work as a serial port";
+#else
     QTest::newRow("missing device") << false << "the device does not exist";
+#endif
     QTest::newRow("device in use")
         << true << "the port is in use by another program or access is denied";
 }

@@ -288,8 +288,10 @@ void SerialPortsTest::serialMouseAdvice()
 {
     const QString advice
         = ::serialMouseAdvice(QStringLiteral("COM4"), QStringLiteral("Microsoft Serial BallPoint"));
-    for (const char *part : {"COM4", "serial mouse", "Device Manager", "disable \"Microsoft Serial "
-                             "BallPoint\"", "serial enumerator"})
+    for (const char *part : {"COM4", "serial mouse", "Device Manager",
+                             "disable \"Microsoft Serial "
+                             "BallPoint\"",
+                             "serial enumerator"})
         QVERIFY2(advice.contains(QLatin1String(part)), qPrintable(advice));
 }
 
@@ -311,7 +313,8 @@ void SerialPortsTest::refusedOpenIsRetried_data()
     QTest::newRow("denied for a second: reported") << denied << qint64(25) << qint64(951) << false;
     QTest::newRow("denied, never closed here: another program holds it")
         << denied << qint64(-1) << qint64(0) << false;
-    QTest::newRow("denied, closed here a second ago") << denied << qint64(1000) << qint64(0) << false;
+    QTest::newRow("denied, closed here a second ago")
+        << denied << qint64(1000) << qint64(0) << false;
     QTest::newRow("denied, closed here just under a second ago")
         << denied << qint64(999) << qint64(0) << true;
     QTest::newRow("not found right after our close") << 2ul << qint64(25) << qint64(0) << false;

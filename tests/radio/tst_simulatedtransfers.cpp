@@ -5,8 +5,10 @@
 #include "TestEnvironment.h"
 #include "channels/ChannelPlan.h"
 #include "radio/ReceiverLink.h"
+#include "radio/ReceiverProtocol.h"
 #include "radio/TransferCommands.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +24,7 @@ class SimulatedTransfersTest : public QObject
 
 private Q_SLOTS:
     void uploadThenDownloadGivesThePlanBack();
+    void writeToAStalledLineEnds();
 };
 
 void SimulatedTransfersTest::uploadThenDownloadGivesThePlanBack()
@@ -53,6 +56,46 @@ void SimulatedTransfersTest::uploadThenDownloadGivesThePlanBack()
     const QByteArray recorded = frames.readAll().toUpper();
     for (const QByteArray &frame : {setFrame(0, 36882), setFrame(15, 37180), readFrame()})
         QVERIFY2(recorded.contains(hexLine(frame).toLatin1()), recorded.constData());
+}
+
+void SimulatedTransfersTest::writeToAStalledLineEnds()
+{
+    SimulatorProcess deaf;
+    QVERIFY(deaf.start({QStringLiteral("--deaf")}));
+    const LogRecorder log;
+    TComPort port;
+    port.setDeviceResolver([&](int) { return deaf.devicePath(); });
+    port.setComNumber(ComNumber);
+    QVERIFY2(port.open(), qPrintable(port.failureReason()));
+    CommandExchange exchange(port);
+    // Far more than the pseudo-terminal holds: the line stops taking bytes.
+    const QByteArray flood(128 * 1024, '$');
+    QElapsedTimer clock;
+    clock.start();
+
+    QByteArray R;
+    QVERIFY(!exchange.GPS_SendCmd(flood, ReadReplyLength, R));
+    qInfo("The exchange on the stalled line ended after %lld ms.", clock.elapsed());
+#ifdef Q_OS_WIN
+    // Each write has a time limit: the one that no longer moves ends the link, which may come
+    // after the reply's time limit. The wait's limit only keeps a failure from hanging.
+    QTRY_VERIFY_WITH_TIMEOUT(!port.isOpen(), 30'000);
+    QVERIFY2(port.failureReason().contains(QStringLiteral("writing failed")),
+             qPrintable(port.failureReason()));
+#endif
+    clock.restart();
+    port.close();
+    qInfo("close() returned after %lld ms.", clock.elapsed());
+    QVERIFY(!port.isOpen());
+
+    // The next command, on another port, works.
+    SimulatorProcess receiver;
+    QVERIFY(receiver.start({}));
+    ReceiverLink link;
+    link.setDeviceResolver([&](int) { return receiver.devicePath(); });
+    FakeTransferView read;
+    runDownload(link, ComNumber + 1, read.view());
+    QCOMPARE(read.statusLines, QStringList {QStringLiteral("Frequencies downloaded from GPS.")});
 }
 
 QTEST_GUILESS_MAIN(SimulatedTransfersTest)

@@ -39,6 +39,7 @@ ReceiverSession::ReceiverSession(const SimOptions &options, int masterFd, FrameR
     , m_readable(masterFd, QSocketNotifier::Read)
 {
     connect(&m_readable, &QSocketNotifier::activated, this, &ReceiverSession::readInput);
+    m_readable.setEnabled(!options.deaf);
 
     m_resumeReading.setSingleShot(true);
     m_resumeReading.setInterval(ResumeReadingMs);

@@ -84,6 +84,10 @@ std::optional<SimOptions> parseSimOptions(const QStringList &arguments, QString 
         QStringLiteral("file"));
     const QCommandLineOption silent(QStringLiteral("silent"),
                                     QStringLiteral("Never answer (commands still take effect)."));
+    const QCommandLineOption deaf(
+        QStringLiteral("deaf"),
+        QStringLiteral("Never read the line: what the program sends fills it until its writes "
+                       "stall."));
     const QCommandLineOption shortReply(
         QStringLiteral("short"), QStringLiteral("Send only the first <n> bytes of each reply."),
         QStringLiteral("n"));
@@ -98,8 +102,8 @@ std::optional<SimOptions> parseSimOptions(const QStringList &arguments, QString 
     const QCommandLineOption extra(QStringLiteral("extra"),
                                    QStringLiteral("Append <n> random bytes after each reply."),
                                    QStringLiteral("n"));
-    parser.addOptions({codes, link, record, timeline, baudTiming, slow, silent, shortReply, garbage,
-                       flood, exitMidReply, extra});
+    parser.addOptions({codes, link, record, timeline, baudTiming, slow, silent, deaf, shortReply,
+                       garbage, flood, exitMidReply, extra});
 
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -152,6 +156,7 @@ std::optional<SimOptions> parseSimOptions(const QStringList &arguments, QString 
     options.recordPath = parser.value(record);
     options.timelinePath = parser.value(timeline);
     options.silent = parser.isSet(silent);
+    options.deaf = parser.isSet(deaf);
     options.garbage = parser.isSet(garbage);
     options.flood = parser.isSet(flood);
     options.exitMidReply = parser.isSet(exitMidReply);

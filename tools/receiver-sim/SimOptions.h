@@ -16,6 +16,7 @@ struct SimOptions
     QString timelinePath;
     int baudRate = 0; // 0: replies go out as fast as the device takes them
     bool silent = false;
+    bool deaf = false;
     bool garbage = false;
     bool flood = false;
     bool exitMidReply = false;
