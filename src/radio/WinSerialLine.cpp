@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
+#include <QMutex>
 #include <QWinEventNotifier>
 
 #include <algorithm>
@@ -92,17 +93,34 @@ QString devicePath(const QString &portName)
     return portName.startsWith(prefix) ? portName : prefix + portName;
 }
 
-// When this process last closed each port, by its device path in capitals.
-QHash<QString, QElapsedTimer> &portClosings()
+// When this process last closed each port, by its device path in capitals. The command line
+// runs the ports of several receivers on threads of their own.
+class PortClosings
 {
-    static QHash<QString, QElapsedTimer> closings;
-    return closings;
-}
+public:
+    void noteClosed(const QString &path)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_closed[path.toUpper()].start();
+    }
 
-qint64 msSinceClosedHere(const QString &path)
+    // Negative when this process has not closed it.
+    qint64 msSinceClosed(const QString &path)
+    {
+        const QMutexLocker lock(&m_mutex);
+        const QElapsedTimer closed = m_closed.value(path.toUpper());
+        return closed.isValid() ? closed.elapsed() : -1;
+    }
+
+private:
+    QMutex m_mutex;
+    QHash<QString, QElapsedTimer> m_closed;
+};
+
+PortClosings &portClosings()
 {
-    const QElapsedTimer closed = portClosings().value(path.toUpper());
-    return closed.isValid() ? closed.elapsed() : -1;
+    static PortClosings closings;
+    return closings;
 }
 
 struct OpenAttempt
@@ -284,11 +302,11 @@ bool WinSerialLine::openInBackground(const QString &path, unsigned long &systemE
         systemError = GetLastError();
         return false;
     }
-    std::thread opener(
-        [attempt, done, wide = path.toStdWString(), sinceClosed = msSinceClosedHere(path)] {
-            *attempt = openRetrying(wide, sinceClosed);
-            SetEvent(done);
-        });
+    std::thread opener([attempt, done, wide = path.toStdWString(),
+                        sinceClosed = portClosings().msSinceClosed(path)] {
+        *attempt = openRetrying(wide, sinceClosed);
+        SetEvent(done);
+    });
     if (WaitForSingleObject(done, QuickOpenMs) != WAIT_OBJECT_0) {
         QEventLoop loop;
         QWinEventNotifier opened(done);
@@ -336,7 +354,7 @@ void WinSerialLine::closePort()
     const bool released = m_io->cancelAll();
     CloseHandle(m_io->port);
     m_io->port = INVALID_HANDLE_VALUE;
-    portClosings()[devicePath(m_portName).toUpper()].start();
+    portClosings().noteClosed(devicePath(m_portName));
     if (released) {
         m_io->writing.clear();
         return;
