@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Builds the Release .deb with CPack, checks it with lintian and checks its desktop entry and
 # AppStream file as the package installs them. Prints the package's path last.
-# With --windows: the Windows installer (NSIS) from the Windows build in build-windows.
+# With --windows: the Windows installer (NSIS) and the portable .zip from the Windows build in
+# build-windows, every program, DLL and installer signed when a certificate is given (see
+# tools/windows/sign.sh), the installer's icon and manifest checked.
 set -euo pipefail
 cd "$(dirname "$0")"
 if [ "${1:-}" = "--windows" ]; then
     tools/windows/build.sh
-    rm -f build-windows/*-win64.exe
-    (cd build-windows && cpack -G NSIS >/dev/null)
-    ls "$PWD"/build-windows/quorvel-radio-programmer-*-win64.exe
+    tools/windows/sign.sh --status
+    rm -f build-windows/*-win64.exe build-windows/*-win64.zip
+    (cd build-windows && cpack >/dev/null)
+    installer=$(ls "$PWD"/build-windows/quorvel-radio-programmer-*-win64.exe)
+    tools/windows/check-resources.sh --installer build-windows/QuorvelRadioFreq.ico "$installer" >&2
+    ls "$PWD"/build-windows/quorvel-radio-programmer-*-win64.zip
+    echo "$installer"
     exit 0
 fi
 source tools/debian-packages.sh

@@ -92,8 +92,9 @@ if(UNIX AND NOT APPLE)
 endif()
 
 if(WIN32)
-    # The installer of ./package.sh --windows: 64-bit NSIS with the programs, the Qt and MinGW
-    # DLLs they load, the plugins Qt loads by name, a Start menu entry and the .frq association.
+    # ./package.sh --windows: a 64-bit NSIS installer (our own template in dist/windows: for all
+    # users or only for the current user, Windows 10 1809 or later, the .frq association, clean
+    # upgrade and removal) and a .zip of the same files for those who may not install anything.
     # Uninstalling removes only what was installed, so the user's settings stay.
     #
     # The DLLs the programs import (objdump -p lists them) beside them: Qt's and, from MinGW, the
@@ -116,35 +117,26 @@ if(WIN32)
     install(FILES ${qtPlugins}/styles/qwindowsvistastyle.dll
             DESTINATION ${CMAKE_INSTALL_BINDIR}/styles)
 
-    set(CPACK_GENERATOR NSIS)
+    set(CPACK_GENERATOR NSIS ZIP)
     set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
     set(CPACK_PACKAGE_INSTALL_DIRECTORY "Quorvel Radio Programmer")
-    set(CPACK_NSIS_DISPLAY_NAME "Quorvel Radio Programmer")
+    # One Apps entry whatever the version, so that an upgrade replaces it.
+    set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY QuorvelRadioProgrammer)
     set(CPACK_NSIS_PACKAGE_NAME "Quorvel Radio Programmer")
-    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-    set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\QuorvelRadioFreq.exe")
     set(CPACK_NSIS_URL_INFO_ABOUT ${QUORVEL_HOMEPAGE})
-    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+    list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/dist/windows)
+    set(CPACK_QUORVEL_PROGRAM QuorvelRadioFreq.exe)
+    set(CPACK_QUORVEL_PROG_ID Quorvel.FrequencyList)
+    set(CPACK_QUORVEL_MUTEX ${QUORVEL_APP_ID})
+    set(CPACK_QUORVEL_ICON ${QUORVEL_WINDOWS_ICON})
+    # Packed on Linux, every program and DLL is signed before it is packed, the uninstaller and
+    # the installer as NSIS writes them; without a certificate sign.sh does nothing.
+    if(CMAKE_HOST_UNIX)
+        set(CPACK_QUORVEL_SIGN ${PROJECT_SOURCE_DIR}/tools/windows/sign.sh)
+        set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/SignWindowsFiles.cmake)
+    endif()
     # makensis makes a 32-bit installer unless told otherwise, which a 64-bit Wine cannot start.
     set(CPACK_NSIS_EXECUTABLE ${PROJECT_SOURCE_DIR}/tools/windows/makensis-amd64.sh)
-    # The quotes of the commands below reach the script as they are written.
-    set(CPACK_VERBATIM_VARIABLES ON)
-    set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS [=[
-  SetRegView 64
-  WriteRegStr HKCR ".frq" "" "Quorvel.FrequencyList"
-  WriteRegStr HKCR "Quorvel.FrequencyList" "" "Frequency List File"
-  WriteRegStr HKCR "Quorvel.FrequencyList\DefaultIcon" "" "$INSTDIR\bin\QuorvelRadioFreq.exe,0"
-  WriteRegStr HKCR "Quorvel.FrequencyList\shell\open\command" "" '"$INSTDIR\bin\QuorvelRadioFreq.exe" "%1"'
-  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
-]=])
-    set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [=[
-  SetRegView 64
-  ReadRegStr $0 HKCR ".frq" ""
-  StrCmp $0 "Quorvel.FrequencyList" 0 +2
-  DeleteRegKey HKCR ".frq"
-  DeleteRegKey HKCR "Quorvel.FrequencyList"
-  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
-]=])
 endif()
 
 include(CPack)

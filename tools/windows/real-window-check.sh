@@ -6,8 +6,7 @@
 # USA Standard and Upload put the 16 exact frames at the receiver, Verify, Save a list file,
 # Alt+X; then the settings file under %LOCALAPPDATA% (CR LF lines, the window's position) and
 # the saved list, byte for byte the file the Linux program writes for the same plan; then
-# quorvel-radio.exe upload --verify on COM 1 where it is built; for the installed program, a
-# list file opened through the .frq association.
+# quorvel-radio.exe upload --verify on COM 1 where it is built.
 # Saves a screenshot of the main window to BUILD_DIR/screenshots/windows-main-window.png.
 #
 #   tools/windows/real-window-check.sh BUILD_DIR            the program built there, with the
@@ -44,15 +43,6 @@ wine_prefix
 trap 'wine_end; session_end' EXIT
 SETTINGS=$(echo "$WINEPREFIX"/drive_c/users/*/AppData/Local)/QuorvelRadioFreq/Settings.ini
 rm -f "$SETTINGS"
-
-# The settings file as text, whether the program wrote it in 8 bits or in UTF-16.
-settings_text() {
-    if [ "$(head -c2 "$SETTINGS" | od -An -tx1)" = " ff fe" ]; then
-        iconv -f UTF-16 -t UTF-8 "$SETTINGS"
-    else
-        cat "$SETTINGS"
-    fi
-}
 
 windows_program() {
     "$WINE" "$program"
@@ -120,7 +110,7 @@ echo "PASS: Verify, then Save wrote the list file the Linux program writes"
 screenshot "$shot"
 program_close
 settings=$SESSION_DIR/settings.txt
-settings_text >"$settings"
+windows_settings_text "$SETTINGS" >"$settings"
 grep -q $'^\[FORM\]\r$' "$settings" || fail "no [FORM] section in $SETTINGS"
 [ "$(grep -c $'\r$' "$settings")" -eq "$(wc -l <"$settings")" ] \
     || fail "not every line of $SETTINGS ends in CR LF"
@@ -139,19 +129,4 @@ if [ -f "$cli" ]; then
     echo "PASS: quorvel-radio.exe upload --verify to COM 1"
 fi
 
-# The installed program: a double click on a list file opens it through the .frq association,
-# which starts the program with the file; the plan opened becomes the first recent plan.
-if [ -n "${2:-}" ]; then
-    plan="$SESSION_DIR/opened by association.frq"
-    cp "$SESSION_DIR/usa.frq" "$plan"
-    by_association() {
-        "$WINE" start /wait /unix "$plan"
-    }
-    timeout 30 "$WINESERVER" -w || true
-    program_start by_association
-    program_close
-    settings_text | grep -qxF "File1=$(wine_path "$plan")"$'\r' \
-        || fail "the plan opened by association is not the first recent plan: $(settings_text)"
-    echo "PASS: a .frq file opens in the program through the association"
-fi
 echo "screenshot: $shot"

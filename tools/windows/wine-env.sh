@@ -7,6 +7,8 @@
 #   wine_prefix                         make the prefix when missing (once; safe in parallel)
 #   wine_path UNIX_PATH                 print the Windows name of a file (drive Z: is /)
 #   wine_end                            stop every process of the prefix and its wineserver
+#   windows_settings_text FILE          print the program's settings file as text, whether it
+#                                       was written in 8 bits or in UTF-16
 #
 # Pitfalls met here, each a silent failure: Wine drops every QT_* variable before the Windows
 # process starts (they are passed as WINEQT_*); Qt Test writes nothing to the console without
@@ -74,4 +76,12 @@ wine_prefix() {
 wine_end() {
     timeout 20 "$WINESERVER" -k 2>/dev/null || true
     timeout 20 "$WINESERVER" -w 2>/dev/null || true
+}
+
+windows_settings_text() {
+    if [ "$(head -c2 "$1" | od -An -tx1)" = " ff fe" ]; then
+        iconv -f UTF-16 -t UTF-8 "$1"
+    else
+        cat "$1"
+    fi
 }
