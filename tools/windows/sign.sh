@@ -50,6 +50,8 @@ fi
 timestamp=()
 [ -z "${QUORVEL_SIGN_TIMESTAMP_URL:-}" ] || timestamp=(-ts "$QUORVEL_SIGN_TIMESTAMP_URL")
 for file in "$@"; do
+    # osslsigncode refuses to write over the previous file's output.
+    rm -f "$work/signed"
     osslsigncode sign -pkcs12 "$QUORVEL_SIGN_PKCS12" -readpass <(printf '%s' "$QUORVEL_SIGN_PASSWORD") \
         -h sha256 "${timestamp[@]}" -in "$file" -out "$work/signed" >"$work/log" 2>&1 \
         || { cat "$work/log" >&2; echo "sign.sh: cannot sign $file" >&2; exit 1; }
