@@ -1,18 +1,22 @@
 #include "uChProg.h"
 
+#include "app/ChannelCardCommands.h"
+#include "app/ChannelEditCommands.h"
 #include "app/ChannelGrid.h"
+#include "app/ClipboardCommands.h"
 #include "app/CommandGuard.h"
-#include "app/FileDialogs.h"
+#include "app/GpsTransferCommands.h"
+#include "app/LogCommands.h"
 #include "app/LogPane.h"
+#include "app/PlanFileCommands.h"
 #include "app/PlanHistory.h"
-#include "app/PlanPath.h"
 #include "app/PortChooser.h"
+#include "app/PortCommands.h"
+#include "app/SeveralReceiversCommand.h"
 #include "app/StartupWarning.h"
-#include "channels/FrequencyListFile.h"
 #include "radio/PortSettings.h"
 #include "radio/ReceiverLink.h"
 #include "radio/SerialPortList.h"
-#include "radio/TransferCommands.h"
 #include "support/IniFile.h"
 #include "support/SettingsLocation.h"
 #include "support/Version.h"
@@ -23,11 +27,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTimer>
 
 #include <limits>
@@ -47,15 +48,37 @@ TQuorvelRadioFreqForm::TQuorvelRadioFreqForm(QWidget *parent)
     , m_link(new ReceiverLink(this))
 {
     setObjectName(QStringLiteral("QuorvelRadioFreqForm"));
-    buildWidgets();
-    buildMenus();
-    acceptPlanFileDrops();
+    m_ui.setupUi(this);
+    m_history = new PlanHistory(m_ui.Grid, this);
+    m_history->bindActions(m_ui.Undo1, m_ui.Redo1);
+
+    CommandContext context;
+    context.window = this;
+    context.grid = m_ui.Grid;
+    context.history = m_history;
+    context.stat = [this](const QString &text) { Stat(text); };
+    context.log = [this](const QString &text) { Log(text); };
+    m_ports = std::make_unique<PortCommands>(context, ChProgINIFilename, m_ui.cbCOM, *m_link);
+    m_planFiles = std::make_unique<PlanFileCommands>(context, SettingsFN, m_ui.RecentPlans1);
+    m_edits = std::make_unique<ChannelEditCommands>(context);
+    m_clipboard = std::make_unique<ClipboardCommands>(context, m_ui.LogMemo, *m_edits);
+    m_logCommands = std::make_unique<LogCommands>(context, m_ui.LogMemo, m_ui.logWriter);
+    m_channelCard = std::make_unique<ChannelCardCommands>(context, *m_planFiles);
+    m_transfers
+        = std::make_unique<GpsTransferCommands>(context, *m_link, *m_ports, m_ui, statusBar());
+    m_severalReceivers = std::make_unique<SeveralReceiversCommand>(context, ChProgINIFilename,
+                                                                   *m_ports, *m_planFiles);
+    connectCommands();
+
     m_link->setDirectLog([this](const QString &text) { Log(text); });
     // Closing the window stops the transfer for good: not even a Verify after Upload follows.
     m_link->setStopCheck([this] { return m_closeRequested; });
-    m_link->setDeviceResolver([this](int comNumber) { return m_portMap.deviceFor(comNumber); });
+    connect(m_link, &ReceiverLink::busyChanged, this, [this](bool busy) {
+        // A close asked for during a transfer is carried out once the transfer has ended.
+        if (!busy && m_closeRequested)
+            QTimer::singleShot(0, this, &QWidget::close);
+    });
     setSerialPortLister(std::make_shared<SystemSerialPorts>());
-    connect(m_link, &ReceiverLink::busyChanged, this, &TQuorvelRadioFreqForm::setTransferBusy);
     FormConstrainedResize();
     // The designed client area with its frame and menu bar is exactly the minimum outer size.
     resize(minimumSize());
@@ -69,19 +92,65 @@ TQuorvelRadioFreqForm::~TQuorvelRadioFreqForm()
     setErrorHandler({});
 }
 
+void TQuorvelRadioFreqForm::connectCommands()
+{
+    using Form = TQuorvelRadioFreqForm;
+    const std::pair<QAction *, void (Form::*)()> items[] = {
+        {m_ui.Open1, &Form::Open1Click},
+        {m_ui.Save1, &Form::Save1Click},
+        {m_ui.SaveLog1, &Form::SaveLog1Click},
+        {m_ui.ExportPdf1, &Form::ExportPdf1Click},
+        {m_ui.Print1, &Form::Print1Click},
+        {m_ui.Exit1, &Form::Exit1Click},
+        {m_ui.Undo1, &Form::Undo1Click},
+        {m_ui.Redo1, &Form::Redo1Click},
+        {m_ui.Cut1, &Form::Cut1Click},
+        {m_ui.Copy1, &Form::Copy1Click},
+        {m_ui.Paste1, &Form::Paste1Click},
+        {m_ui.SelectAll1, &Form::SelectAll1Click},
+        {m_ui.MoveUp1, &Form::MoveUp1Click},
+        {m_ui.MoveDown1, &Form::MoveDown1Click},
+        {m_ui.ClearAll1, &Form::ClearAll1Click},
+        {m_ui.InsertLine1, &Form::InsertLine1Click},
+        {m_ui.DeleteLine1, &Form::DeleteLine1Click},
+        {m_ui.USAStandard1, &Form::USAStandard1Click},
+        {m_ui.ClearLog1, &Form::ClearLog1Click},
+        {m_ui.Upload1, &Form::Upload1Click},
+        {m_ui.Download1, &Form::Download1Click},
+        {m_ui.Ports1, &Form::Ports1Click},
+        {m_ui.Verify1, &Form::Verify1Click},
+        {m_ui.Stop1, &Form::Stop1Click},
+        {m_ui.SeveralReceivers1, &Form::SeveralReceivers1Click},
+    };
+    for (const auto &[action, slot] : items)
+        connect(action, &QAction::triggered, this, slot);
+    connect(m_ui.btDownload, &QPushButton::clicked, this, &Form::Download1Click);
+    connect(m_ui.btUpload, &QPushButton::clicked, this, &Form::Upload1Click);
+}
+
 void TQuorvelRadioFreqForm::Stat(const QString &S)
 {
-    m_statusText->setText(S);
+    m_ui.statusText->setText(S);
 }
 
 void TQuorvelRadioFreqForm::Log(const QString &S)
 {
-    m_logWriter->append(S);
+    m_ui.logWriter->append(S);
 }
 
 int TQuorvelRadioFreqForm::selectedPortNumber() const
 {
-    return cbCOM->currentIndex() + 1;
+    return m_ports->selectedPortNumber();
+}
+
+void TQuorvelRadioFreqForm::setSerialPortLister(std::shared_ptr<const SerialPortLister> lister)
+{
+    m_ports->setSerialPortLister(std::move(lister));
+}
+
+void TQuorvelRadioFreqForm::openPlanFile(const QString &path)
+{
+    m_planFiles->openPlanFile(path);
 }
 
 void TQuorvelRadioFreqForm::setVisible(bool visible)
@@ -105,16 +174,16 @@ void TQuorvelRadioFreqForm::FormShow()
     SetMessageHandler([this](const QString &text) { Log(text); });
     // Errors (a port that does not open, and why) belong in front of the user too.
     setErrorHandler([this](const QString &text) { Log(text); });
-    cbCOM->clear();
+    m_ui.cbCOM->clear();
     for (int port = 1; port <= ComPortCount; ++port)
-        cbCOM->addItem(QStringLiteral("COM %1").arg(port));
-    cbCOM->setCurrentIndex(-1);
+        m_ui.cbCOM->addItem(QStringLiteral("COM %1").arg(port));
+    m_ui.cbCOM->setCurrentIndex(-1);
 
     ChProgINIFilename = settingsFilePath();
     LogMessage(QStringLiteral("Reading configuration from ") + ChProgINIFilename);
     EnsureFilePath(ChProgINIFilename);
     readSettings();
-    Grid->labelCells();
+    m_ui.Grid->labelCells();
     KeepFormOnScreen(*this);
     Stat(QStringLiteral("FCC Warning"));
     showStartupWarning(this);
@@ -141,14 +210,14 @@ void TQuorvelRadioFreqForm::readSettings()
     setOuterWidth(ini.ReadInteger(FormSection, QStringLiteral("Width"), outer.width()));
     setOuterHeight(ini.ReadInteger(FormSection, QStringLiteral("Height"), outer.height()));
     const int port = ini.ReadInteger(OptionsSection, QStringLiteral("COMPort"), 1);
-    cbCOM->setCurrentIndex(IntBetween(port, 1, ComPortCount) ? port - 1 : -1);
+    m_ui.cbCOM->setCurrentIndex(IntBetween(port, 1, ComPortCount) ? port - 1 : -1);
     SettingsFN = ini.ReadString(OptionsSection, QStringLiteral("SettingsFN"),
                                 GetMyDocumentsFolder() + QStringLiteral("QuorvelRadioFreq.frq"));
-    readTransferOptions(ini);
+    m_transfers->readOptions(ini);
     // The port map and the recent plans from the same reading, so a large file is parsed once.
     const IniText contents = ini.contents();
-    m_portMap = readPortMap(contents);
-    m_recentPlans.read(contents);
+    m_ports->readPortMap(contents);
+    m_planFiles->recentPlans().read(contents);
 }
 
 void TQuorvelRadioFreqForm::FormClose()
@@ -161,8 +230,8 @@ void TQuorvelRadioFreqForm::FormClose()
     ini.WriteInteger(FormSection, QStringLiteral("Height"), outer.height());
     ini.WriteInteger(OptionsSection, QStringLiteral("COMPort"), selectedPortNumber());
     ini.WriteString(OptionsSection, QStringLiteral("SettingsFN"), SettingsFN);
-    writeTransferOptions(ini);
-    m_recentPlans.write(ini);
+    m_transfers->writeOptions(ini);
+    m_planFiles->recentPlans().write(ini);
 }
 
 QSize TQuorvelRadioFreqForm::frameExtra() const
@@ -197,7 +266,7 @@ void TQuorvelRadioFreqForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     FormConstrainedResize();
-    Grid->showEditor();
+    m_ui.Grid->showEditor();
 }
 
 void TQuorvelRadioFreqForm::moveEvent(QMoveEvent *event)
@@ -230,155 +299,120 @@ void TQuorvelRadioFreqForm::Exit1Click()
 
 void TQuorvelRadioFreqForm::Open1Click()
 {
-    runCommand(this, [this] {
-        const QString path = askFrequencyListToOpen(this, SettingsFN);
-        if (!path.isEmpty())
-            openFrequencyList(path);
-    });
+    m_planFiles->open();
 }
 
 void TQuorvelRadioFreqForm::Save1Click()
 {
-    runCommand(this, [this] {
-        const QString path = askFrequencyListToSave(this, SettingsFN);
-        if (path.isEmpty())
-            return;
-        requireStorablePlanPath(path);
-        SettingsFN = path;
-        Grid->commitEditor();
-        saveFrequencyListFile(path, Grid->texts());
-        m_planFile = path;
-        m_recentPlans.add(path);
-        Grid->showEditor();
-        Stat(QStringLiteral("Frequency list saved to ") + path);
-    });
-}
-
-void TQuorvelRadioFreqForm::editChannels(const QString &name,
-                                         const std::function<int(ChannelTexts &, int)> &edit)
-{
-    m_history->record(name, [this, &edit] {
-        ChannelTexts texts = Grid->texts();
-        const int current = edit(texts, Grid->currentChannel());
-        Grid->setTexts(texts);
-        // Only a move takes the current row along; otherwise a selected range stays as it is.
-        if (current != Grid->currentChannel())
-            Grid->setCurrentChannel(current);
-    });
+    m_planFiles->save();
 }
 
 void TQuorvelRadioFreqForm::ClearAll1Click()
 {
-    editChannels(QStringLiteral("Clear All"), [](ChannelTexts &texts, int current) {
-        clearAll(texts);
-        return current;
-    });
+    m_edits->clearAll();
 }
 
 void TQuorvelRadioFreqForm::InsertLine1Click()
 {
-    editChannels(QStringLiteral("Insert Line"), [](ChannelTexts &texts, int current) {
-        insertLine(texts, current);
-        return current;
-    });
+    m_edits->insertLine();
 }
 
 void TQuorvelRadioFreqForm::DeleteLine1Click()
 {
-    editChannels(QStringLiteral("Delete Line"), [](ChannelTexts &texts, int current) {
-        deleteLine(texts, current);
-        return current;
-    });
+    m_edits->deleteLine();
 }
 
 void TQuorvelRadioFreqForm::MoveUp1Click()
 {
-    editChannels(QStringLiteral("Move Up"),
-                 [](ChannelTexts &texts, int current) { return moveUp(texts, current); });
+    m_edits->moveUp();
 }
 
 void TQuorvelRadioFreqForm::MoveDown1Click()
 {
-    editChannels(QStringLiteral("Move Down"),
-                 [](ChannelTexts &texts, int current) { return moveDown(texts, current); });
+    m_edits->moveDown();
 }
 
 void TQuorvelRadioFreqForm::USAStandard1Click()
 {
-    editChannels(QStringLiteral("USA Standard"), [](ChannelTexts &texts, int current) {
-        fillUsaStandard(texts);
-        return current;
-    });
+    m_edits->usaStandard();
 }
 
 void TQuorvelRadioFreqForm::Undo1Click()
 {
-    m_history->undo();
+    m_edits->undo();
 }
 
 void TQuorvelRadioFreqForm::Redo1Click()
 {
-    m_history->redo();
+    m_edits->redo();
+}
+
+void TQuorvelRadioFreqForm::Cut1Click()
+{
+    m_clipboard->cut();
+}
+
+void TQuorvelRadioFreqForm::Copy1Click()
+{
+    m_clipboard->copy();
+}
+
+void TQuorvelRadioFreqForm::Paste1Click()
+{
+    m_clipboard->paste();
+}
+
+void TQuorvelRadioFreqForm::SelectAll1Click()
+{
+    m_clipboard->selectAll();
 }
 
 void TQuorvelRadioFreqForm::SaveLog1Click()
 {
-    runCommand(this, [this] {
-        if (m_logFileName.isEmpty())
-            m_logFileName = GetMyDocumentsFolder() + QStringLiteral("QuorvelRadioFreq.log");
-        const QString path = askLogFileToSave(this, m_logFileName);
-        if (path.isEmpty())
-            return;
-        m_logFileName = path;
-        m_logWriter->flush();
-        saveLogPane(*LogMemo, path);
-        Stat(QStringLiteral("Log saved to ") + path);
-    });
+    m_logCommands->saveLog();
 }
 
 void TQuorvelRadioFreqForm::ClearLog1Click()
 {
-    m_logWriter->clear();
+    m_logCommands->clearLog();
 }
 
-TransferView TQuorvelRadioFreqForm::transferView()
+void TQuorvelRadioFreqForm::ExportPdf1Click()
 {
-    TransferView view;
-    view.stat = [this](const QString &text) { Stat(text); };
-    showTransferIn(view);
-    return view;
+    m_channelCard->exportPdf();
 }
 
-void TQuorvelRadioFreqForm::Download1Click()
+void TQuorvelRadioFreqForm::Print1Click()
 {
-    runCommand(this, [this] {
-        PlanHistory::Step download(*m_history, QStringLiteral("Download"));
-        TransferView view = transferView();
-        // No commit of the open editor per cell: closing it hands the focus back to the table,
-        // which opens a new one each time. An open editor takes the new text of its cell itself.
-        view.setChannelText = [this, &download](int channel, const QString &text) {
-            download.begin();
-            Grid->setChannelText(channel, text);
-        };
-        runDownload(*m_link, selectedPortNumber(), view);
-    });
-    Grid->showEditor();
+    m_channelCard->print();
 }
 
 void TQuorvelRadioFreqForm::Upload1Click()
 {
-    runCommand(this, [this] {
-        runUpload(*m_link, selectedPortNumber(), UploadPlan(Grid->texts()), transferView(),
-                  VerifyAfterUpload1->isChecked());
-    });
+    m_transfers->upload();
 }
 
-void TQuorvelRadioFreqForm::setTransferBusy(bool busy)
+void TQuorvelRadioFreqForm::Download1Click()
 {
-    btDownload->setEnabled(!busy);
-    btUpload->setEnabled(!busy);
-    Download1->setEnabled(!busy);
-    Upload1->setEnabled(!busy);
-    if (!busy && m_closeRequested)
-        QTimer::singleShot(0, this, &QWidget::close);
+    m_transfers->download();
+}
+
+void TQuorvelRadioFreqForm::Verify1Click()
+{
+    m_transfers->verify();
+}
+
+void TQuorvelRadioFreqForm::Stop1Click()
+{
+    m_transfers->stop();
+}
+
+void TQuorvelRadioFreqForm::Ports1Click()
+{
+    m_ports->showPortsDialog();
+}
+
+void TQuorvelRadioFreqForm::SeveralReceivers1Click()
+{
+    m_severalReceivers->show();
 }

@@ -1,42 +1,27 @@
 #pragma once
 
-#include "app/ChannelCard.h"
-#include "app/RecentPlans.h"
-#include "channels/ChannelPlan.h"
-#include "radio/PortMap.h"
+#include "app/MainWindowUi.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
-#include <functional>
 #include <memory>
 
-class ChannelGrid;
-class ChannelMarks;
-class LogPaneWriter;
-class QAction;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QUrl;
+class ChannelCardCommands;
+class ChannelEditCommands;
+class ClipboardCommands;
+class GpsTransferCommands;
+class LogCommands;
+class PlanFileCommands;
 class PlanHistory;
-class PortChooser;
-class PortsDialog;
+class PortCommands;
 class ReceiverLink;
 class SerialPortLister;
-class SeveralReceiversWindow;
-struct FleetPort;
-class TIniFile;
-class TransferIndicator;
-struct TransferView;
+class SeveralReceiversCommand;
 
 // The program's one window: the channel table and the log on two tabs, the COM port chooser
 // with the Download and Upload buttons, a status line and the menus. Every command of the
-// program is one of its slots.
+// program is one of its slots, which hands it to the group of commands it belongs to; the
+// window itself runs the start-up and shut-down sequences.
 class TQuorvelRadioFreqForm : public QMainWindow
 {
     Q_OBJECT
@@ -104,73 +89,24 @@ private:
     void FormClose();
     void FormConstrainedResize();
 
-    void buildWidgets();
-    void buildMenus();
-    QAction *addCommand(QMenu *menu, const QString &caption, const QKeySequence &shortcut,
-                        void (TQuorvelRadioFreqForm::*command)(), const QString &name);
-    void editChannels(const QString &name, const std::function<int(ChannelTexts &, int)> &edit);
-    void buildClipboardCommands(QMenu *edit);
-    // File > Open after its dialog; a dropped file, a recent plan and the program's argument
-    // are opened the same way.
-    void openFrequencyList(const QString &path);
-    void acceptPlanFileDrops();
-    void dropPlanFiles(const QList<QUrl> &urls);
-    void buildRecentPlansMenu(QMenu *file);
-    void fillRecentPlansMenu();
-    void openRecentPlan(const QString &path);
-    ChannelCard channelCard() const;
-    // The cell editor when the copy and cut keys are for its own selected text.
-    QLineEdit *editorWithSelectedText() const;
-    void copySelectedChannels();
-    TransferView transferView();
-    void setTransferBusy(bool busy);
+    void connectCommands();
     QSize frameExtra() const;
     void setOuterWidth(int width);
     void setOuterHeight(int height);
-    // Also reads [PORTS], once, at start: the Ports dialog hands on its changes.
     void readSettings();
-    void refreshPortChooser();
-    // Chooses a port found by Find Receivers in the chooser; a port no COM n opens yet is mapped
-    // to the first free one first.
-    void choosePort(const FleetPort &port);
-    // The Verify and Stop commands, the progress shown in the status bar and the table's marks.
-    void buildTransferCommands(QMenu *gps);
-    void showTransferRunning(bool running);
-    void showTransferIn(TransferView &view);
-    void readTransferOptions(const TIniFile &ini);
-    void writeTransferOptions(TIniFile &ini);
 
+    MainWindowUi m_ui;
     ReceiverLink *m_link = nullptr;
-    QTabWidget *PageControl1 = nullptr;
-    QWidget *tsFreq = nullptr;
-    QWidget *tsLog = nullptr;
-    QPlainTextEdit *LogMemo = nullptr;
-    LogPaneWriter *m_logWriter = nullptr;
-    QGroupBox *gbControl = nullptr;
-    PortChooser *cbCOM = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Logo = nullptr;
-    QPushButton *btDownload = nullptr;
-    QPushButton *btUpload = nullptr;
-    ChannelGrid *Grid = nullptr;
     PlanHistory *m_history = nullptr;
-    QLabel *m_statusText = nullptr;
-    QAction *Upload1 = nullptr;
-    QAction *Download1 = nullptr;
-    QString m_logFileName; // where File > Save Log saved last in this run
-    QAction *Verify1 = nullptr;
-    QAction *VerifyAfterUpload1 = nullptr;
-    QAction *Stop1 = nullptr;
-    TransferIndicator *m_transferIndicator = nullptr;
-    ChannelMarks *m_channelMarks = nullptr;
-    RecentPlans m_recentPlans;
-    QMenu *m_recentPlansMenu = nullptr;
-    QString m_planFile; // the plan file last opened or saved in this run
-
-    std::shared_ptr<const SerialPortLister> m_portLister;
-    PortMap m_portMap;
-    QPointer<PortsDialog> m_portsDialog;
-    SeveralReceiversWindow *m_severalReceivers = nullptr;
+    // Declared in the order they are made; each may use those before it.
+    std::unique_ptr<PortCommands> m_ports;
+    std::unique_ptr<PlanFileCommands> m_planFiles;
+    std::unique_ptr<ChannelEditCommands> m_edits;
+    std::unique_ptr<ClipboardCommands> m_clipboard;
+    std::unique_ptr<LogCommands> m_logCommands;
+    std::unique_ptr<ChannelCardCommands> m_channelCard;
+    std::unique_ptr<GpsTransferCommands> m_transfers;
+    std::unique_ptr<SeveralReceiversCommand> m_severalReceivers;
 
     QSize m_frameExtra {0, 0}; // the frame size the window's geometry was last fitted to
     bool m_shown = false;

@@ -1,0 +1,112 @@
+#include "app/GpsTransferCommands.h"
+
+#include "app/ChannelGrid.h"
+#include "app/ChannelMarks.h"
+#include "app/CommandGuard.h"
+#include "app/MainWindowUi.h"
+#include "app/PlanHistory.h"
+#include "app/PortCommands.h"
+#include "app/TransferIndicator.h"
+#include "radio/ReceiverLink.h"
+#include "radio/TransferCommands.h"
+#include "support/IniFile.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace {
+const QString OptionsSection = QStringLiteral("OPTIONS");
+const QString VerifyAfterUploadKey = QStringLiteral("VerifyAfterUpload");
+} // namespace
+
+GpsTransferCommands::GpsTransferCommands(CommandContext context, ReceiverLink &link,
+                                         const PortCommands &ports, const MainWindowUi &ui,
+                                         QStatusBar *statusBar)
+    : m_context(std::move(context))
+    , m_link(link)
+    , m_ports(ports)
+    , m_ui(ui)
+    , m_indicator(new TransferIndicator(ui.Stop1, statusBar))
+    , m_marks(new ChannelMarks(m_context.grid))
+{
+    statusBar->addPermanentWidget(m_indicator);
+    connect(&m_link, &ReceiverLink::busyChanged, this, &GpsTransferCommands::showRunning);
+}
+
+TransferView GpsTransferCommands::transferView()
+{
+    TransferView view;
+    view.stat = m_context.stat;
+    view.progress = [this](int channel, int count) { m_indicator->setProgress(channel, count); };
+    view.markDifferences = [this](const QList<ChannelDifference> &differences) {
+        m_marks->markDifferences(differences);
+    };
+    return view;
+}
+
+void GpsTransferCommands::upload()
+{
+    runCommand(m_context.window, [this] {
+        runUpload(m_link, m_ports.selectedPortNumber(), UploadPlan(m_context.grid->texts()),
+                  transferView(), m_ui.VerifyAfterUpload1->isChecked());
+    });
+}
+
+void GpsTransferCommands::download()
+{
+    runCommand(m_context.window, [this] {
+        PlanHistory::Step download(*m_context.history, QStringLiteral("Download"));
+        TransferView view = transferView();
+        // No commit of the open editor per cell: closing it hands the focus back to the table,
+        // which opens a new one each time. An open editor takes the new text of its cell itself.
+        ChannelGrid *grid = m_context.grid;
+        view.setChannelText = [grid, &download](int channel, const QString &text) {
+            download.begin();
+            grid->setChannelText(channel, text);
+        };
+        runDownload(m_link, m_ports.selectedPortNumber(), view);
+    });
+    m_context.grid->showEditor();
+}
+
+void GpsTransferCommands::verify()
+{
+    runCommand(m_context.window, [this] {
+        runVerify(m_link, m_ports.selectedPortNumber(), UploadPlan(m_context.grid->texts()),
+                  transferView());
+    });
+}
+
+void GpsTransferCommands::stop()
+{
+    m_link.abort();
+}
+
+void GpsTransferCommands::showRunning(bool running)
+{
+    m_ui.btDownload->setEnabled(!running);
+    m_ui.btUpload->setEnabled(!running);
+    m_ui.Download1->setEnabled(!running);
+    m_ui.Upload1->setEnabled(!running);
+    m_ui.Verify1->setEnabled(!running);
+    m_ui.Stop1->setEnabled(running);
+    if (running)
+        m_indicator->start();
+    else
+        m_indicator->finish();
+}
+
+void GpsTransferCommands::readOptions(const TIniFile &ini)
+{
+    m_ui.VerifyAfterUpload1->setChecked(ini.ReadInteger(OptionsSection, VerifyAfterUploadKey, 0)
+                                        != 0);
+}
+
+void GpsTransferCommands::writeOptions(TIniFile &ini) const
+{
+    // Stored once the user has turned it on, so a user who never does keeps the file as it was.
+    const bool on = m_ui.VerifyAfterUpload1->isChecked();
+    if (on || ini.ReadInteger(OptionsSection, VerifyAfterUploadKey, 0) != 0)
+        ini.WriteInteger(OptionsSection, VerifyAfterUploadKey, on ? 1 : 0);
+}

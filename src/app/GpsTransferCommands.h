@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/CommandContext.h"
+
+#include <QObject>
+
+class ChannelMarks;
+class PortCommands;
+class QStatusBar;
+class ReceiverLink;
+class TIniFile;
+class TransferIndicator;
+struct MainWindowUi;
+struct TransferView;
+
+// The transfers a user can watch, stop and verify: GPS > Upload, Download, Verify, Verify after
+// Upload and Stop, the progress in the status bar, the marks in the table, and the commands
+// that wait while one runs.
+class GpsTransferCommands : public QObject
+{
+public:
+    GpsTransferCommands(CommandContext context, ReceiverLink &link, const PortCommands &ports,
+                        const MainWindowUi &ui, QStatusBar *statusBar);
+
+    void upload();
+    void download();
+    void verify();
+    void stop();
+
+    // Verify after Upload, in [OPTIONS].
+    void readOptions(const TIniFile &ini);
+    void writeOptions(TIniFile &ini) const;
+
+private:
+    TransferView transferView();
+    void showRunning(bool running);
+
+    CommandContext m_context;
+    ReceiverLink &m_link;
+    const PortCommands &m_ports;
+    const MainWindowUi &m_ui;
+    TransferIndicator *m_indicator;
+    ChannelMarks *m_marks;
+};

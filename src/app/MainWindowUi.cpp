@@ -1,0 +1,195 @@
+#include "app/MainWindowUi.h"
+
+#include "app/ChannelGrid.h"
+#include "app/EditMenuKeys.h"
+#include "app/LogPane.h"
+#include "app/Logo.h"
+#include "app/PortChooser.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+QFont fixedPitchFont()
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPixelSize(11);
+    // Hex dumps and messages need no ligatures or kerning; without shaping each appended line
+    // is laid out in about two thirds of the time.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+QAction *addItem(QMenu *menu, const QString &caption, const QKeySequence &shortcut,
+                 const QString &name)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    return action;
+}
+} // namespace
+
+void MainWindowUi::setupUi(QMainWindow *window)
+{
+    setupWidgets(window);
+    setupMenus(window);
+}
+
+void MainWindowUi::setupWidgets(QMainWindow *window)
+{
+    QFont formFont(QStringLiteral("Tahoma"));
+    formFont.setPixelSize(11);
+    window->setFont(formFont);
+
+    auto *central = new QWidget(window);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    PageControl1 = new QTabWidget(central);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    tsFreq = new QWidget;
+    tsFreq->setObjectName(QStringLiteral("tsFreq"));
+    Grid = new ChannelGrid(tsFreq);
+    leaveMenuKeysToMenu(Grid);
+    auto *freqLayout = new QVBoxLayout(tsFreq);
+    freqLayout->setContentsMargins(3, 3, 3, 3);
+    freqLayout->addWidget(Grid);
+    tsLog = new QWidget;
+    tsLog->setObjectName(QStringLiteral("tsLog"));
+    LogMemo = new QPlainTextEdit(tsLog);
+    LogMemo->setObjectName(QStringLiteral("LogMemo"));
+    LogMemo->setFont(fixedPitchFont());
+    LogMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    LogMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    LogMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Every append and trim would otherwise be kept for undo: memory would grow without end
+    // and Ctrl+Z would bring trimmed lines back.
+    LogMemo->setUndoRedoEnabled(false);
+    logWriter = new LogPaneWriter(LogMemo);
+    leaveMenuKeysToMenu(LogMemo);
+    auto *logLayout = new QVBoxLayout(tsLog);
+    logLayout->setContentsMargins(0, 0, 0, 0);
+    logLayout->addWidget(LogMemo);
+    PageControl1->addTab(tsFreq, QStringLiteral("Frequency"));
+    PageControl1->addTab(tsLog, QStringLiteral("Log"));
+    layout->addWidget(PageControl1, 1);
+
+    // The bar's contents keep fixed positions from its top-left corner.
+    gbControl = new QGroupBox(central);
+    gbControl->setObjectName(QStringLiteral("gbControl"));
+    gbControl->setFixedHeight(45);
+    Logo = new QLabel(gbControl);
+    Logo->setObjectName(QStringLiteral("Logo"));
+    Logo->setPixmap(quorvelLogo());
+    Logo->setGeometry(4, 3, 84, 36);
+    Logo->setToolTip(QStringLiteral("Quorvel"));
+    Label1 = new QLabel(QStringLiteral("COM Port"), gbControl);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(107, 16);
+    cbCOM = new PortChooser(gbControl);
+    cbCOM->setObjectName(QStringLiteral("cbCOM"));
+    cbCOM->setGeometry(158, 11, 78, 22);
+    btDownload = new QPushButton(QStringLiteral("Download from GPS"), gbControl);
+    btDownload->setObjectName(QStringLiteral("btDownload"));
+    btDownload->setGeometry(265, 10, 122, 25);
+    btUpload = new QPushButton(QStringLiteral("Upload to GPS"), gbControl);
+    btUpload->setObjectName(QStringLiteral("btUpload"));
+    btUpload->setGeometry(395, 10, 122, 25);
+    layout->addWidget(gbControl);
+    window->setCentralWidget(central);
+
+    QStatusBar *statusBar = window->statusBar();
+    statusText = new QLabel(statusBar);
+    statusText->setObjectName(QStringLiteral("statusText"));
+    statusText->setTextFormat(Qt::PlainText); // paths may hold '<' and '&'
+    statusBar->setObjectName(QStringLiteral("StatusBar"));
+    statusBar->setSizeGripEnabled(true);
+    statusBar->setFixedHeight(19);
+    statusBar->addWidget(statusText, 1);
+}
+
+void MainWindowUi::setupMenus(QMainWindow *window)
+{
+    QMenuBar *bar = window->menuBar();
+    QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("File1"));
+    Open1 = addItem(file, QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+                    QStringLiteral("Open1"));
+    RecentPlans1 = file->addMenu(QStringLiteral("&Recent Plans"));
+    RecentPlans1->setObjectName(QStringLiteral("RecentPlans1"));
+    Save1 = addItem(file, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                    QStringLiteral("Save1"));
+    SaveLog1
+        = addItem(file, QStringLiteral("Save &Log..."), QKeySequence(), QStringLiteral("SaveLog1"));
+    ExportPdf1 = addItem(file, QStringLiteral("&Export PDF..."), QKeySequence(),
+                         QStringLiteral("ExportPdf1"));
+    Print1
+        = addItem(file, QStringLiteral("&Print..."), QKeySequence::Print, QStringLiteral("Print1"));
+    Exit1 = addItem(file, QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X),
+                    QStringLiteral("Exit1"));
+
+    QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("Edit1"));
+    // The undo history names the step in the caption.
+    Undo1 = addItem(edit, QString(), QKeySequence(Qt::CTRL | Qt::Key_Z), QStringLiteral("Undo1"));
+    Redo1 = addItem(edit, QString(), QKeySequence(), QStringLiteral("Redo1"));
+    Redo1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addSeparator();
+    // "&C" is Clear All's.
+    Cut1 = addItem(edit, QStringLiteral("Cu&t"), QKeySequence::Cut, QStringLiteral("Cut1"));
+    Copy1 = addItem(edit, QStringLiteral("Co&py"), QKeySequence::Copy, QStringLiteral("Copy1"));
+    Paste1 = addItem(edit, QStringLiteral("Pa&ste"), QKeySequence::Paste, QStringLiteral("Paste1"));
+    SelectAll1 = addItem(edit, QStringLiteral("Select &All"), QKeySequence::SelectAll,
+                         QStringLiteral("SelectAll1"));
+    edit->addSeparator();
+    MoveUp1 = addItem(edit, QStringLiteral("Move &Up"), QKeySequence(Qt::Key_F2),
+                      QStringLiteral("MoveUp1"));
+    MoveDown1 = addItem(edit, QStringLiteral("Move &Down"), QKeySequence(Qt::Key_F3),
+                        QStringLiteral("MoveDown1"));
+    ClearAll1 = addItem(edit, QStringLiteral("&Clear All"), QKeySequence(Qt::ALT | Qt::Key_C),
+                        QStringLiteral("ClearAll1"));
+    InsertLine1 = addItem(edit, QStringLiteral("&Insert Line"),
+                          QKeySequence(Qt::CTRL | Qt::Key_Insert), QStringLiteral("InsertLine1"));
+    DeleteLine1 = addItem(edit, QStringLiteral("D&elete Line"),
+                          QKeySequence(Qt::CTRL | Qt::Key_Delete), QStringLiteral("DeleteLine1"));
+    USAStandard1 = addItem(edit, QStringLiteral("&USA Standard"), QKeySequence(Qt::ALT | Qt::Key_U),
+                           QStringLiteral("USAStandard1"));
+    edit->addSeparator();
+    ClearLog1
+        = addItem(edit, QStringLiteral("Clear &Log"), QKeySequence(), QStringLiteral("ClearLog1"));
+
+    QMenu *gps = bar->addMenu(QStringLiteral("&GPS"));
+    gps->setObjectName(QStringLiteral("GPS1"));
+    Upload1 = addItem(gps, QStringLiteral("&Upload"), QKeySequence(Qt::CTRL | Qt::Key_U),
+                      QStringLiteral("Upload1"));
+    Download1 = addItem(gps, QStringLiteral("&Download"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                        QStringLiteral("Download1"));
+    // Ctrl+P prints, as everywhere else.
+    Ports1 = addItem(gps, QStringLiteral("&Ports..."),
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), QStringLiteral("Ports1"));
+    Verify1 = addItem(gps, QStringLiteral("&Verify"), QKeySequence(Qt::CTRL | Qt::Key_R),
+                      QStringLiteral("Verify1"));
+    VerifyAfterUpload1 = addItem(gps, QStringLiteral("Verify &after Upload"), QKeySequence(),
+                                 QStringLiteral("VerifyAfterUpload1"));
+    VerifyAfterUpload1->setCheckable(true);
+    Stop1 = addItem(gps, QStringLiteral("&Stop"), QKeySequence(Qt::Key_Escape),
+                    QStringLiteral("Stop1"));
+    Stop1->setEnabled(false);
+    SeveralReceivers1 = addItem(gps, QStringLiteral("Program Several &Receivers..."),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+                                QStringLiteral("SeveralReceivers1"));
+}

@@ -1,0 +1,37 @@
+#include "app/SeveralReceiversCommand.h"
+
+#include "app/ChannelGrid.h"
+#include "app/PlanFileCommands.h"
+#include "app/PortCommands.h"
+#include "app/SeveralReceiversWindow.h"
+
+SeveralReceiversCommand::SeveralReceiversCommand(CommandContext context,
+                                                 const QString &settingsFile, PortCommands &ports,
+                                                 const PlanFileCommands &planFiles)
+    : m_context(std::move(context))
+    , m_settingsFile(settingsFile)
+    , m_ports(ports)
+    , m_planFiles(planFiles)
+{
+}
+
+void SeveralReceiversCommand::show()
+{
+    if (!m_window) {
+        SeveralReceiversHost host;
+        host.lister = m_ports.lister();
+        host.settingsFile = m_settingsFile;
+        host.portMap = [this] { return m_ports.portMap(); };
+        ChannelGrid *grid = m_context.grid;
+        host.planTexts = [grid] { return grid->texts(); };
+        host.planFile = [this] { return m_planFiles.planFile(); };
+        host.log = m_context.log;
+        host.choosePort = [this](const FleetPort &port) { m_ports.choosePort(port); };
+        m_window = new SeveralReceiversWindow(std::move(host), m_context.window);
+    } else {
+        m_window->refresh();
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
