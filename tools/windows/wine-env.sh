@@ -13,7 +13,9 @@
 # Pitfalls met here, each a silent failure: Wine drops every QT_* variable before the Windows
 # process starts (they are passed as WINEQT_*); Qt Test writes nothing to the console without
 # QT_FORCE_STDERR_LOGGING; a missing DLL ends a program with status 53 and says why only with
-# err+module; a process left in the prefix makes `wineserver -w` wait for ever.
+# err+module; a process left in the prefix makes `wineserver -w` wait for ever; the wineserver
+# and the prefix's own processes keep the stderr of the program that started them, which must
+# not be a pipe anyone reads to its end (wine-run.sh).
 
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver

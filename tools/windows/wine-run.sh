@@ -11,19 +11,35 @@ source "$here/wine-env.sh"
 wine_environment "${WINEPREFIX:?}" "${QUORVEL_WINE_QT:?}"
 wine_prefix
 
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-wine-run.XXXXXX")
+broker_pid=
+trap '[ -z "$broker_pid" ] || { kill $broker_pid; wait $broker_pid; } 2>/dev/null; rm -rf "$work"' EXIT
+
 if [ -n "${QUORVEL_WINE_SIMULATOR:-}" ]; then
-    broker=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-broker.XXXXXX")
+    broker=$work/broker
+    mkdir "$broker"
     ports=(${QUORVEL_BROKER_PORTS:-${WINE_BROKER_PORTS[*]}})
     "$here/simulator-broker.sh" "$broker" "$QUORVEL_WINE_SIMULATOR" "$WINEPREFIX/ports" \
         "${ports[@]}" &
     broker_pid=$!
-    trap 'kill $broker_pid 2>/dev/null; wait $broker_pid 2>/dev/null; rm -rf "$broker"' EXIT
     export QUORVEL_SIMULATOR_BROKER
     QUORVEL_SIMULATOR_BROKER=$(wine_path "$broker")
 fi
 
-# Not exec'd, so that the broker is stopped when the program ends.
+# Wine's background processes (the wineserver, services.exe with the drivers and services it
+# starts, the desktop's explorer.exe) are started by the first program that needs them and keep
+# its stderr open for as long as they run. Were that the pipe CTest reads, CTest would wait for
+# them: the test would last until the prefix is next idle, past its time limit while other tests
+# keep the prefix busy. So the program writes its stderr to a file, followed as it grows.
+errors=$work/stderr
+: >"$errors"
 status=0
-"$WINE" "$@" || status=$?
+# Not exec'd, so that the broker is stopped when the program ends; its own stdin, not /dev/null.
+"$WINE" "$@" 2>"$errors" <&0 &
+program=$!
+tail -n +1 -s 0.05 -f --pid=$program "$errors" >&2 &
+follower=$!
+wait $program || status=$?
+wait $follower || true
 [ "$status" -ne 53 ] || echo "wine-run.sh: status 53, a DLL is missing (see err:module above)" >&2
 exit "$status"
