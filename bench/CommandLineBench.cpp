@@ -16,7 +16,8 @@ namespace {
 constexpr int Receivers = 8;
 constexpr int Channels = 16;
 constexpr double ByteTimeMs = 10.0 / 9600 * 1000; // 8N1: 10 bits a byte
-constexpr double UploadWireMs = Channels * (18 + 19) * ByteTimeMs + (Channels - 1) * 25.0;
+constexpr double PauseMs = 25;
+constexpr double UploadWireMs = Channels * (18 + 19) * ByteTimeMs + (Channels - 1) * PauseMs;
 
 struct TimelineSpan
 {
@@ -64,6 +65,12 @@ double runAtOnce(const QList<QStringList> &argumentLists, qint64 *startedNs = nu
     const double ms = millisecondsSince(startNs);
     return succeeded ? ms : -1;
 }
+// The Wine prefix opens COM n through the link ports/comn (tools/windows/wine-env.sh); COM 40
+// is the last one the tests' simulator broker hands out.
+QString winePortLink()
+{
+    return qEnvironmentVariable("WINEPREFIX") + QStringLiteral("/ports/com40");
+}
 } // namespace
 
 void measureCommandLine(const BenchCounts &counts, const QString &workFolder, BenchReport &report)
@@ -101,10 +108,12 @@ void measureCommandLine(const BenchCounts &counts, const QString &workFolder, Be
     file.close();
 
     const QStringList upload {QStringLiteral("upload"), plan, QStringLiteral("-q")};
-    QList<double> singles, wholes, ones, eights, eightProcesses;
+    QList<double> singles, wholes, ones, eights, eightProcesses, gaps;
     for (int i = 0; i < counts.uploads; ++i) {
         qint64 startNs = 0;
+        const qint64 offset = QFileInfo(timeline).size();
         wholes << runAtOnce({upload + ports.mid(0, 2)}, &startNs);
+        gaps << gapsBeyondPause(readTimeline(timeline, offset), PauseMs);
         // As the window's figure: to the last reply, before the last pause and the exit.
         singles << (wholes.constLast() < 0 ? -1
                                            : (timelineSpan(timeline).lastOutNs - startNs) / 1e6);
@@ -126,8 +135,9 @@ void measureCommandLine(const BenchCounts &counts, const QString &workFolder, Be
     report.add(single, median(singles) / UploadWireMs, 1.03);
     report.add(several, median(eights) / median(ones), 1.15);
     report.note(QStringLiteral("quorvel-radio: upload %1 ms to the last reply, %8 ms to the "
-                               "exit (wire and pauses %2 ms); upload --verify to one receiver "
-                               "%3 ms, to %4 on threads %5 ms, as %4 processes %6 ms (%7 x one)")
+                               "exit (wire and pauses %2 ms; between channels %9 ms beyond the "
+                               "pause, median); upload --verify to one receiver %3 ms, to %4 on "
+                               "threads %5 ms, as %4 processes %6 ms (%7 x one)")
                     .arg(median(singles), 0, 'f', 1)
                     .arg(UploadWireMs, 0, 'f', 1)
                     .arg(median(ones), 0, 'f', 1)
@@ -135,7 +145,8 @@ void measureCommandLine(const BenchCounts &counts, const QString &workFolder, Be
                     .arg(median(eights), 0, 'f', 1)
                     .arg(median(eightProcesses), 0, 'f', 1)
                     .arg(median(eightProcesses) / median(ones), 0, 'f', 3)
-                    .arg(median(wholes), 0, 'f', 1));
+                    .arg(median(wholes), 0, 'f', 1)
+                    .arg(median(gaps), 0, 'f', 2));
 }
 
 void measureWindowsCommandLine(const BenchCounts &counts, const QString &workFolder,
@@ -156,27 +167,23 @@ void measureWindowsCommandLine(const BenchCounts &counts, const QString &workFol
         report.addMissing(figure, Goal, QStringLiteral("the simulator did not start"));
         return;
     }
-    // The Wine prefix opens COM n through the link ports/comn (tools/windows/wine-env.sh); COM 40
-    // is the last one the tests' simulator broker hands out.
-    const QString link = qEnvironmentVariable("WINEPREFIX") + QStringLiteral("/ports/com40");
-    QFile::remove(link);
-    if (!QFile::link(receiver.devicePath(), link)) {
+    if (!pointWinePort(receiver.devicePath())) {
         report.addMissing(figure, Goal, QStringLiteral("COM 40 of the Wine prefix cannot be set"));
         return;
     }
     const QString plan = workFolder + QStringLiteral("/cli-plan.frq"); // measureCommandLine's
     const QString windowsPlan = QStringLiteral("Z:") + QString(plan).replace(u'/', u'\\');
-    QList<double> spans, wholes;
+    QList<double> spans, wholes, gaps;
     for (int i = 0; i < counts.uploads; ++i) {
         const qint64 offset = QFileInfo(timeline).size();
         QProcess wine;
         const qint64 startNs = steadyNs();
         wine.start(qEnvironmentVariable("QUORVEL_BENCH_WINE_RUN"),
                    {cli, QStringLiteral("upload"), windowsPlan, QStringLiteral("-q"),
-                    QStringLiteral("--port"), QStringLiteral("COM40")});
+                    QStringLiteral("--port"), WinePort});
         if (!wine.waitForFinished(120'000) || wine.exitStatus() != QProcess::NormalExit
             || wine.exitCode() != 0) {
-            QFile::remove(link);
+            releaseWinePort();
             report.addMissing(figure, Goal,
                               QStringLiteral("the upload failed: ")
                                   + QString::fromLocal8Bit(wine.readAllStandardError()).trimmed());
@@ -185,13 +192,34 @@ void measureWindowsCommandLine(const BenchCounts &counts, const QString &workFol
         wholes << millisecondsSince(startNs);
         const TimelineSpan span = timelineSpan(timeline, offset);
         spans << (span.lastOutNs - span.firstInNs) / 1e6;
+        gaps << gapsBeyondPause(readTimeline(timeline, offset), PauseMs);
     }
-    QFile::remove(link);
+    releaseWinePort();
+    if (gaps.isEmpty()) {
+        report.addMissing(figure, Goal, QStringLiteral("the simulator's timeline is empty"));
+        return;
+    }
     report.add(figure, median(spans) / UploadWireMs, Goal);
     report.note(QStringLiteral("quorvel-radio.exe under Wine: %1 ms from the first frame to the "
-                               "last reply (wire and pauses %2 ms), %3 ms from starting Wine to "
+                               "last reply (wire and pauses %2 ms; between channels %4 ms beyond "
+                               "the pause, median, from %5 to %6 ms), %3 ms from starting Wine to "
                                "its end")
                     .arg(median(spans), 0, 'f', 1)
                     .arg(UploadWireMs, 0, 'f', 1)
-                    .arg(median(wholes), 0, 'f', 1));
+                    .arg(median(wholes), 0, 'f', 1)
+                    .arg(median(gaps), 0, 'f', 2)
+                    .arg(*std::min_element(gaps.begin(), gaps.end()), 0, 'f', 2)
+                    .arg(*std::max_element(gaps.begin(), gaps.end()), 0, 'f', 2));
+}
+
+bool pointWinePort(const QString &device)
+{
+    const QString link = winePortLink();
+    QFile::remove(link);
+    return QFile::link(device, link);
+}
+
+void releaseWinePort()
+{
+    QFile::remove(winePortLink());
 }

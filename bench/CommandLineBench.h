@@ -15,3 +15,8 @@ void measureCommandLine(const BenchCounts &counts, const QString &workFolder, Be
 // what the Windows serial path adds, without Wine's start.
 void measureWindowsCommandLine(const BenchCounts &counts, const QString &workFolder,
                                BenchReport &report);
+
+// The COM port of the Wine prefix that the benchmark points at a simulator's device.
+inline const QString WinePort = QStringLiteral("COM40");
+bool pointWinePort(const QString &device);
+void releaseWinePort();

@@ -16,6 +16,35 @@ double millisecondsSince(qint64 startNs)
     return (steadyNs() - startNs) / 1e6;
 }
 
+QList<TimelineEvent> readTimeline(const QString &path, qint64 offset)
+{
+    QList<TimelineEvent> events;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
+        return events;
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
+        if (fields.size() == 3)
+            events.append({fields.at(0).toLongLong(), fields.at(1) == "out", fields.at(2).toInt()});
+    }
+    return events;
+}
+
+QList<double> gapsBeyondPause(const QList<TimelineEvent> &events, double pauseMs)
+{
+    QList<double> gaps;
+    qint64 replyNs = -1;
+    bool frameStarts = true;
+    for (const TimelineEvent &event : events) {
+        if (event.out)
+            replyNs = event.ns;
+        else if (frameStarts && replyNs >= 0)
+            gaps << (event.ns - replyNs) / 1e6 - pauseMs;
+        frameStarts = event.out;
+    }
+    return gaps;
+}
+
 double processCpuSeconds()
 {
     timespec used {};

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 #include <chrono>
@@ -11,6 +12,20 @@ using Clock = std::chrono::steady_clock;
 // Nanoseconds on the steady clock, the clock the simulator's timeline uses too.
 qint64 steadyNs();
 double millisecondsSince(qint64 startNs);
+// A line of the simulator's --timeline: bytes came in, or a reply has gone out.
+struct TimelineEvent
+{
+    qint64 ns;
+    bool out;
+    int bytes;
+};
+
+// The simulator's timeline from byte `offset` on.
+QList<TimelineEvent> readTimeline(const QString &path, qint64 offset = 0);
+// The time between each reply's last byte and the first bytes of the next command, in ms,
+// less `pauseMs`: what a transfer adds between two channels beyond its pause.
+QList<double> gapsBeyondPause(const QList<TimelineEvent> &events, double pauseMs);
+
 // Processor time of the whole process (all threads), in seconds.
 double processCpuSeconds();
 // Resident memory of the whole process, in bytes.

@@ -34,28 +34,6 @@ constexpr int LogRowCalls = 10'000;
 constexpr int LogBlockCalls = 1'000;
 const QString Downloaded = QStringLiteral("Frequencies downloaded from GPS.");
 
-struct TimelineEvent
-{
-    qint64 ns;
-    bool out;
-    int bytes;
-};
-
-// The simulator's timeline from byte `offset` on.
-QList<TimelineEvent> readTimeline(const QString &path, qint64 offset)
-{
-    QList<TimelineEvent> events;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
-        return events;
-    while (!file.atEnd()) {
-        const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
-        if (fields.size() == 3)
-            events.append({fields.at(0).toLongLong(), fields.at(1) == "out", fields.at(2).toInt()});
-    }
-    return events;
-}
-
 // Four lines in the log pane, like the dump of a reply.
 QString fourLineDump()
 {
@@ -76,6 +54,7 @@ BenchCounts BenchCounts::quick()
     counts.totalDownloads = 20;
     counts.totalLogCalls = LogRowCalls;
     counts.startups = 3;
+    counts.lineProbeSamples = 5;
     return counts;
 }
 

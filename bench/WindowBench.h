@@ -19,6 +19,7 @@ struct BenchCounts
     int totalDownloads = 200;
     int totalLogCalls = 100'000;
     int startups = 10;
+    int lineProbeSamples = 50;
 
     static BenchCounts quick();
 };

@@ -2,6 +2,7 @@
 // not a gate: the exit status is 0 whatever the figures, 1 only when the benchmark cannot run.
 #include "BenchReport.h"
 #include "CommandLineBench.h"
+#include "SerialLayerBench.h"
 #include "Startup.h"
 #include "WindowBench.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char *argv[])
     }
     measureCommandLine(counts, home.path(), report);
     measureWindowsCommandLine(counts, home.path(), report);
+    measureSerialLayer(counts, home.path(), report);
     measureStartup(QCoreApplication::applicationDirPath() + QStringLiteral("/bare-window"),
                    counts.startups, report);
     report.print();
