@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <thread>
 #include <utility>
 #include <windows.h>
 
@@ -129,7 +128,6 @@ struct OpenAttempt
     DWORD error = ERROR_SUCCESS;
 };
 
-// Runs on a thread of its own.
 OpenAttempt openRetrying(const std::wstring &path, qint64 sinceClosedHere)
 {
     QElapsedTimer sinceFirstTry;
@@ -144,6 +142,25 @@ OpenAttempt openRetrying(const std::wstring &path, qint64 sinceClosedHere)
             return {INVALID_HANDLE_VALUE, error};
         Sleep(DWORD(ReopenPauseMs));
     }
+}
+
+// An open handed to the system's thread pool, whose threads serve one open after another: a
+// thread started for each open took 3 to 18 ms to start and end under Wine.
+struct OpenJob
+{
+    std::wstring path;
+    qint64 sinceClosedHere = -1;
+    HANDLE done = nullptr; // set by the pool once the job has returned
+    OpenAttempt attempt;
+};
+
+void CALLBACK runOpenJob(PTP_CALLBACK_INSTANCE instance, void *context)
+{
+    auto *const job = static_cast<OpenJob *>(context);
+    SetEventWhenCallbackReturns(instance, job->done);
+    // A Bluetooth port may take seconds: the pool keeps other work going meanwhile.
+    CallbackMayRunLong(instance);
+    job->attempt = openRetrying(job->path, job->sinceClosedHere);
 }
 
 DCB toDcb(DCB line, const LineSettings &settings)
@@ -295,28 +312,28 @@ bool WinSerialLine::open(OpenMode mode)
 
 bool WinSerialLine::openInBackground(const QString &path, unsigned long &systemError)
 {
-    // The thread is always waited for; it shares only the attempt and the event.
-    auto attempt = std::make_shared<OpenAttempt>();
-    const HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!done) {
+    // The job is always waited for until it has returned.
+    OpenJob job;
+    job.path = path.toStdWString();
+    job.sinceClosedHere = portClosings().msSinceClosed(path);
+    job.done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!job.done) {
         systemError = GetLastError();
         return false;
     }
-    std::thread opener([attempt, done, wide = path.toStdWString(),
-                        sinceClosed = portClosings().msSinceClosed(path)] {
-        *attempt = openRetrying(wide, sinceClosed);
-        SetEvent(done);
-    });
-    if (WaitForSingleObject(done, QuickOpenMs) != WAIT_OBJECT_0) {
+    if (!TrySubmitThreadpoolCallback(runOpenJob, &job, nullptr)) {
+        job.attempt = openRetrying(job.path, job.sinceClosedHere);
+    } else if (WaitForSingleObject(job.done, QuickOpenMs) != WAIT_OBJECT_0) {
         QEventLoop loop;
-        QWinEventNotifier opened(done);
+        QWinEventNotifier opened(job.done);
         connect(&opened, &QWinEventNotifier::activated, &loop, &QEventLoop::quit);
         loop.exec();
+        // The loop also ends when the application quits; the job still uses this frame.
+        WaitForSingleObject(job.done, INFINITE);
     }
-    opener.join();
-    CloseHandle(done);
-    m_io->port = attempt->port;
-    systemError = attempt->error;
+    CloseHandle(job.done);
+    m_io->port = job.attempt.port;
+    systemError = job.attempt.error;
     return m_io->port != INVALID_HANDLE_VALUE;
 }
 
