@@ -5,8 +5,37 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
+namespace {
+// Sleep() counts in ticks of the system timer, 15.6 ms unless some program has asked for finer
+// ones, so the last stretch of a pause between channels could end a whole tick late. A
+// high-resolution waitable timer (Windows 10 1803 and later) ends within a fraction of a
+// millisecond. False when the system has none; the caller then sleeps as before.
+bool sleepOnHighResolutionTimer(qint64 ns)
+{
+    const HANDLE timer = CreateWaitableTimerExW(
+        nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+    if (!timer)
+        return false;
+    LARGE_INTEGER due;
+    due.QuadPart = -std::max<qint64>(1, ns / 100); // relative, in units of 100 ns
+    const bool slept = SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)
+        && WaitForSingleObject(timer, INFINITE) == WAIT_OBJECT_0;
+    CloseHandle(timer);
+    return slept;
+}
+} // namespace
+#endif
 
 qint64 WaitClock::remainingNs(const QDeadlineTimer &deadline)
 {
@@ -15,6 +44,10 @@ qint64 WaitClock::remainingNs(const QDeadlineTimer &deadline)
 
 void WaitClock::sleep(qint64 ns)
 {
+#ifdef Q_OS_WIN
+    if (sleepOnHighResolutionTimer(ns))
+        return;
+#endif
     std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
 }
 
