@@ -14,7 +14,8 @@ if [ "${1:-}" = "--windows" ]; then
 fi
 
 build=build
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# The benchmark's quick run at the end uses this build.
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_BENCH=ON)
 if [ "${1:-}" = "--sanitize" ]; then
     ensure_packages "${SANITIZE_PACKAGES[@]}"
     build=build-sanitize
@@ -37,4 +38,4 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir $build --output-on-failure -j2
 [ "${1:-}" != --sanitize ] || exit 0
 tools/real-window-check.sh $build
 tools/ports-window-check.sh $build
-bench/run --quick
+QUORVEL_BENCH_BUILD=$build bench/run --quick
