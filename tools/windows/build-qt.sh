@@ -42,7 +42,17 @@ done
 
 # Only what the program uses: Core, Gui, Widgets, Test, PrintSupport, the windows and offscreen
 # platforms and the Windows styles. OpenGL off needs INPUT_opengl=no, or dynamic GL stays on.
-# Tablet support is off: Debian's tarball drops the Wintab headers it needs.
+# Tablet support is off: Debian's tarball drops the Wintab headers it needs. The widgets, dialogs
+# and document formats below are neither used by the program nor needed by the dialogs it shows
+# (file, message, print preview, page setup): each is a Qt build step fewer on every new machine.
+# The input dialog stays, as the Windows Vista style includes its header whatever the features
+# say, and so do the calendar and the date editor, which the print dialog needs.
+unused=(mdiarea colordialog fontdialog fontcombobox wizard dial lcdnumber
+    keysequenceedit splashscreen commandlinkbutton toolbox syntaxhighlighter undoview columnview
+    errormessage datawidgetmapper style_stylesheet systemtrayicon textmarkdownreader
+    textmarkdownwriter textodfwriter gif)
+features_off=()
+for feature in "${unused[@]}"; do features_off+=(-DFEATURE_$feature=OFF); done
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$work/src" -B "$work/build" -G Ninja \
@@ -57,7 +67,8 @@ cmake -S "$work/src" -B "$work/build" -G Ninja \
     -DFEATURE_glib=OFF -DFEATURE_jpeg=OFF -DFEATURE_pkg_config=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
     -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_doubleconversion=OFF \
-    -DFEATURE_printsupport=ON -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_freetype=ON
+    -DFEATURE_printsupport=ON -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_freetype=ON \
+    "${features_off[@]}"
 cmake --build "$work/build" -j"${QUORVEL_JOBS:-2}"
 cmake --install "$work/build" >/dev/null
 touch "$prefix/.complete"
